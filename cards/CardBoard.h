@@ -1,0 +1,46 @@
+// CCardBoard: the board. One class over three folders: the card-table rules are defined in cards/,
+// the drawing in render/, and its base CScreen in render/.
+//
+// Threads: the worker deals, shuffles, lays out, flips, turns down and removes cards; the window's
+// thread draws them and removes them all when it closes. m_csCardTable keeps the two apart: every
+// card-changing operation holds it for its whole length, the round holds it around HitTest + Flip,
+// and the drawing holds it while it copies each card. It is always taken before the card list's own
+// lock and never held across a sleep.
+#pragma once
+
+#include "cards/Card.h"
+#include "core/Dc.h"
+#include "core/Lock.h"
+#include "core/LockedList.h"
+#include "render/Screen.h"
+#include "words/WordList.h"
+
+class CCardBoard : public CScreen {
+public:
+    CCardBoard();
+    ~CCardBoard() override;
+
+    // Card-table rules (cards/CardBoard.cpp).
+    int GetCardCount() const;
+    CWordList* GetWordList();
+    void RemoveAllCards();
+    void Deal(int nPairs);
+    void Shuffle();
+    void LayOut(int nCols, int nRows);
+    CCard* HitTest(int x, int y);
+    int GetFaceUpCount();
+    BOOL IsPair();
+    void RemoveFaceUpCards();
+    void TurnAllDown();
+    CCriticalSection* GetCardTableLock() { return &m_csCardTable; }
+
+    // Drawing (render/CardBoardDraw.cpp).
+    void Draw(CDC* pDC, CString strStatus) override;
+    void DrawCards(CDC* pDC);
+
+    CLockedList<CCard> m_cards;
+    CWordList m_wordList;
+
+private:
+    CCriticalSection m_csCardTable;
+};

@@ -1,0 +1,4 @@
+# twinflip_draw: device contexts, pens, brushes, fonts and bitmaps on wxWidgets.
+twinflip_library(twinflip_draw SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Dc.cpp
+  LINKS twinflip_core twinflip_wx)

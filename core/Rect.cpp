@@ -1,0 +1,48 @@
+// The rectangle functions of the original platform, with its exclusive right and bottom edges.
+#include "core/Rect.h"
+
+BOOL SetRect(RECT* pRect, int left, int top, int right, int bottom)
+{
+    if (!pRect)
+        return FALSE;
+    *pRect = RECT{left, top, right, bottom};
+    return TRUE;
+}
+
+BOOL SetRectEmpty(RECT* pRect)
+{
+    return SetRect(pRect, 0, 0, 0, 0);
+}
+
+BOOL InflateRect(RECT* pRect, int dx, int dy)
+{
+    if (!pRect)
+        return FALSE;
+    pRect->left -= dx;
+    pRect->top -= dy;
+    pRect->right += dx;
+    pRect->bottom += dy;
+    return TRUE;
+}
+
+BOOL OffsetRect(RECT* pRect, int dx, int dy)
+{
+    if (!pRect)
+        return FALSE;
+    pRect->left += dx;
+    pRect->right += dx;
+    pRect->top += dy;
+    pRect->bottom += dy;
+    return TRUE;
+}
+
+BOOL PtInRect(const RECT* pRect, POINT point)
+{
+    return pRect && point.x >= pRect->left && point.x < pRect->right && point.y >= pRect->top &&
+           point.y < pRect->bottom;
+}
+
+BOOL IsRectEmpty(const RECT* pRect)
+{
+    return !pRect || pRect->right <= pRect->left || pRect->bottom <= pRect->top;
+}

@@ -1,0 +1,25 @@
+// RECT, POINT and the rectangle functions: left and top edges inside, right and bottom outside.
+#pragma once
+
+#include "core/Types.h"
+
+struct POINT {
+    LONG x = 0;
+    LONG y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct RECT {
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+    friend bool operator==(const RECT&, const RECT&) = default;
+};
+
+BOOL SetRect(RECT* pRect, int left, int top, int right, int bottom);
+BOOL SetRectEmpty(RECT* pRect);
+BOOL InflateRect(RECT* pRect, int dx, int dy);
+BOOL OffsetRect(RECT* pRect, int dx, int dy);
+BOOL PtInRect(const RECT* pRect, POINT point);
+BOOL IsRectEmpty(const RECT* pRect);

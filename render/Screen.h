@@ -1,0 +1,61 @@
+// CScreen: the abstract base of the game's one screen: its layout, hover state, title or game screen,
+// and the two off-screen surfaces it paints through.
+//
+// Threads: the rectangles and the title are written once on the window's thread before the worker
+// first starts and only read afterwards. The hover flags and the surfaces belong to the window's
+// thread. m_bInGame is written by both threads and read by the painting: an atomic.
+#pragma once
+
+#include "core/Dc.h"
+#include "core/Rect.h"
+#include "core/String.h"
+
+#include <atomic>
+
+class CScreen {
+public:
+    CScreen();
+    CScreen(const CScreen&) = delete;
+    CScreen& operator=(const CScreen&) = delete;
+    virtual ~CScreen();
+
+    // Must draw the whole board area into pDC.
+    virtual void Draw(CDC* pDC, CString strStatus) = 0;
+    virtual void SetBoardRect(RECT rcBoard);
+
+    void Reset();
+    void SetTitle(CString strTitle);
+    void UpdateHover(POINT point);
+    BOOL PtInStart(POINT point) const;
+    BOOL PtInStop(POINT point) const;
+    BOOL PtInExit(POINT point) const;
+    BOOL PtInRead(POINT point) const;
+
+    void Paint(CDC* pDC, CString strStatus);
+
+    void DrawBackground(CDC* pDC, COLORREF color);
+    void DrawTitle(CDC* pDC);
+    void DrawMenuButtons(CDC* pDC, int nFontSize);
+    void DrawStopButton(CDC* pDC);
+    void DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color);
+
+    RECT m_rcBoard;
+    RECT m_rcTitle;
+    RECT m_rcStart;
+    RECT m_rcStop;
+    RECT m_rcExit;
+    RECT m_rcRead;
+    BOOL m_bHoverStart = FALSE;
+    BOOL m_bHoverStop = FALSE;
+    BOOL m_bHoverExit = FALSE;
+    BOOL m_bHoverRead = FALSE;
+    std::atomic<BOOL> m_bInGame{FALSE};
+    CString m_strTitle;
+
+    BOOL m_bRecreateBoard = TRUE;
+    BOOL m_bRecreateStop = TRUE;
+    CDC m_dcBoard;
+    CDC m_dcStop;
+    CBitmap m_bmpBoard;
+    CBitmap m_bmpStop;
+};
