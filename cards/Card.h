@@ -1,4 +1,5 @@
 // CCard: one card of the board: its text, pair number, face-up flag and rectangle.
+// Its fields are read and written only under the board's card-table lock (cards/CardBoard.h).
 #pragma once
 
 #include "core/Rect.h"

@@ -1,1 +1,164 @@
-// Placeholder: written next.
+// CCardBoard's card-table rules: deal, shuffle, lay out, hit test, judge and remove. Each operation
+// holds the card-table lock for its whole length, so the drawing never sees a half-done change and an
+// index found by a scan still names the same card when it is used.
+#include "cards/CardBoard.h"
+
+#include "cards/GridLayout.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+namespace {
+// Cards sit this far inside their grid cell on every side.
+constexpr int kCardMargin = 5;
+}
+
+CCardBoard::CCardBoard() = default;
+
+CCardBoard::~CCardBoard()
+{
+    // The window removes the cards when it closes; whatever is still here must not leak.
+    m_fnCardsRemoved = nullptr;
+    m_cards.RemoveAll();
+    m_wordList.Clear();
+}
+
+int CCardBoard::GetCardCount() const
+{
+    return m_cards.GetCount();
+}
+
+CWordList* CCardBoard::GetWordList()
+{
+    return &m_wordList;
+}
+
+void CCardBoard::SetCardsRemovedHandler(std::function<void()> fnHandler)
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    m_fnCardsRemoved = std::move(fnHandler);
+}
+
+void CCardBoard::RemoveAllCards()
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    m_cards.RemoveAll();
+    if (m_fnCardsRemoved)
+        m_fnCardsRemoved();
+}
+
+void CCardBoard::Deal(int nPairs)
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    RemoveAllCards();
+    for (int i = 0; i < nPairs; ++i) {
+        CWordEntry* pEntry = m_wordList.GetAt(i);
+        CCard* pFirst = m_cards.AddNew();
+        pFirst->m_nPair = i + 1;
+        pFirst->SetText(pEntry ? pEntry->GetText2() : CString());
+        CCard* pSecond = m_cards.AddNew();
+        pSecond->m_nPair = i + 1;
+        pSecond->SetText(pEntry ? pEntry->GetText1() : CString());
+    }
+}
+
+void CCardBoard::Shuffle()
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    if (GetCardCount() < 1)
+        return;
+    CLockedList<CCard> deck;
+    for (int i = 0; i < GetCardCount(); ++i) {
+        if (CCard* pCard = m_cards.GetAt(i))
+            deck.Add(pCard);
+    }
+    m_cards.DetachAll();
+    while (deck.GetCount() > 0)
+        m_cards.Add(deck.DetachAt(std::rand() % deck.GetCount()));
+}
+
+void CCardBoard::LayOut(int nCols, int nRows)
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    if (nCols < 1 || nRows < 1)
+        return;
+    CGridLayout grid(m_rcBoard);
+    grid.Build(nCols, nRows);
+    const long long nCells = static_cast<long long>(nCols) * nRows;
+    for (int i = 0; i < GetCardCount(); ++i) {
+        CCard* pCard = m_cards.GetAt(i);
+        if (!pCard)
+            continue;
+        // A card beyond the last cell has no place on the board: it is neither drawn nor hit.
+        if (i >= nCells) {
+            SetRectEmpty(&pCard->m_rect);
+            continue;
+        }
+        pCard->m_rect = grid.GetCellRect(i % nCols, i / nCols);
+        InflateRect(&pCard->m_rect, -kCardMargin, -kCardMargin);
+    }
+}
+
+CCard* CCardBoard::HitTest(int x, int y)
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    for (int i = 0; i < GetCardCount(); ++i) {
+        CCard* pCard = m_cards.GetAt(i);
+        if (pCard && PtInRect(&pCard->m_rect, POINT{x, y}))
+            return pCard;
+    }
+    return nullptr;
+}
+
+int CCardBoard::GetFaceUpCount()
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    int nFaceUp = 0;
+    for (int i = 0; i < GetCardCount(); ++i) {
+        const CCard* pCard = m_cards.GetAt(i);
+        if (pCard && pCard->m_bFaceUp)
+            ++nFaceUp;
+    }
+    return nFaceUp;
+}
+
+BOOL CCardBoard::IsPair()
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    if (GetFaceUpCount() != 2)
+        return FALSE;
+    const CCard* pFirst = nullptr;
+    const CCard* pSecond = nullptr;
+    for (int i = 0; i < GetCardCount() && !pSecond; ++i) {
+        const CCard* pCard = m_cards.GetAt(i);
+        if (!pCard || !pCard->m_bFaceUp)
+            continue;
+        (pFirst ? pSecond : pFirst) = pCard;
+    }
+    return pFirst && pSecond && pFirst->m_nPair == pSecond->m_nPair;
+}
+
+void CCardBoard::RemoveFaceUpCards()
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    while (GetFaceUpCount() > 0) {
+        for (int i = 0; i < GetCardCount(); ++i) {
+            const CCard* pCard = m_cards.GetAt(i);
+            if (pCard && pCard->m_bFaceUp) {
+                m_cards.RemoveAt(i);
+                break;
+            }
+        }
+    }
+}
+
+void CCardBoard::TurnAllDown()
+{
+    CSingleLock lock(&m_csCardTable, TRUE);
+    for (int i = 0; i < GetCardCount(); ++i) {
+        if (CCard* pCard = m_cards.GetAt(i))
+            pCard->m_bFaceUp = FALSE;
+    }
+}

@@ -5,7 +5,9 @@
 // thread draws them and removes them all when it closes. m_csCardTable keeps the two apart: every
 // card-changing operation holds it for its whole length, the round holds it around HitTest + Flip,
 // and the drawing holds it while it copies each card. It is always taken before the card list's own
-// lock and never held across a sleep.
+// lock and never held across a sleep. The card fields are touched only under it, and so is the
+// cards-removed handler (set by the round, called by RemoveAllCards on either thread). m_wordList is
+// filled on the window's thread only while no game runs, and read by Deal.
 #pragma once
 
 #include "cards/Card.h"
@@ -14,6 +16,8 @@
 #include "core/LockedList.h"
 #include "render/Screen.h"
 #include "words/WordList.h"
+
+#include <functional>
 
 class CCardBoard : public CScreen {
 public:
@@ -25,14 +29,20 @@ public:
     CWordList* GetWordList();
     void RemoveAllCards();
     void Deal(int nPairs);
+    // No card: nothing to do.
     void Shuffle();
+    // Fewer than one column or row does nothing; cards beyond the last cell get an empty rectangle.
     void LayOut(int nCols, int nRows);
+    // The card stays valid only while the caller holds the card-table lock.
     CCard* HitTest(int x, int y);
     int GetFaceUpCount();
     BOOL IsPair();
     void RemoveFaceUpCards();
     void TurnAllDown();
     CCriticalSection* GetCardTableLock() { return &m_csCardTable; }
+    // Called under the card-table lock after every RemoveAllCards, so that a round waiting for a
+    // click learns at once that the window took the cards away. Null removes it.
+    void SetCardsRemovedHandler(std::function<void()> fnHandler);
 
     // Drawing (render/CardBoardDraw.cpp).
     void Draw(CDC* pDC, CString strStatus) override;
@@ -43,4 +53,5 @@ public:
 
 private:
     CCriticalSection m_csCardTable;
+    std::function<void()> m_fnCardsRemoved;
 };

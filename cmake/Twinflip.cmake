@@ -36,6 +36,8 @@ macro(twinflip_use_googletest)
   if(NOT TARGET gtest)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    # gcc 12 warns inside googletest's own sources; that is not ours to fix.
+    target_compile_options(gtest PRIVATE -Wno-restrict)
   endif()
   include(GoogleTest)
 endmacro()

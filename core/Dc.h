@@ -1,5 +1,14 @@
 // The drawing part of the platform layer: device contexts, pens, brushes, fonts and bitmaps with the
 // effects of the original platform's GDI. The game sees only these names; wxWidgets stays inside.
+//
+// A device context starts with a black one-pixel pen, a white brush, the default font, black text on
+// a white opaque background and R2_COPYPEN. SelectObject gives back the object selected before, null
+// standing for that default, and selecting null puts the default back: so a scope that saves and
+// restores leaves the context exactly as it found it. The context keeps a copy of what it needs from
+// a selected pen, brush or font, so deleting one while it is selected cannot leave it dangling.
+// A context with no surface (a memory context without a bitmap) keeps its state and draws nothing.
+//
+// Threads: a device context and its objects belong to the window's thread.
 #pragma once
 
 #include "core/Rect.h"
@@ -38,14 +47,17 @@ public:
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
     virtual ~CGdiObject();
+    // FALSE when there was nothing to delete.
     BOOL DeleteObject();
     struct Impl;
+    // Null until a Create call succeeds.
     Impl* GetImpl() const { return m_pImpl.get(); }
 
 protected:
     std::unique_ptr<Impl> m_pImpl;
 };
 
+// Pens are one pixel wide and solid: the game draws with no other.
 class CPen : public CGdiObject {
 public:
     BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
@@ -58,12 +70,15 @@ public:
 
 class CFont : public CGdiObject {
 public:
-    // Tenths of a point, converted for the screen when pDC is null.
+    // Tenths of a point, converted for the screen when pDC is null (for pDC's resolution otherwise).
+    // "ＭＳ ゴシック" and "ＭＳ Ｐゴシック" (in UTF-8 or code page 932) are shown with the IPA Gothic
+    // faces that stand in for them on Linux; any other face with the system's sans-serif.
     BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = nullptr);
 };
 
 class CBitmap : public CGdiObject {
 public:
+    // Created black. FALSE, and nothing created, for an empty size.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
 };
 
@@ -74,15 +89,18 @@ public:
     CDC& operator=(const CDC&) = delete;
     virtual ~CDC();
 
+    // A memory context like pDC (like the screen when pDC is null); one held before is deleted first.
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
 
-    // Each returns the object selected before (null when there was none).
+    // Each returns the object selected before (null for the default). An object never created is
+    // refused: null comes back and nothing changes. A bitmap goes only into a memory context.
     CPen* SelectObject(CPen* pPen);
     CBrush* SelectObject(CBrush* pBrush);
     CFont* SelectObject(CFont* pFont);
     CBitmap* SelectObject(CBitmap* pBitmap);
 
+    // R2_COPYPEN or R2_XORPEN; XOR takes effect on memory contexts, where the pixels can be read back.
     int SetROP2(int nDrawMode);
     int GetROP2() const;
     COLORREF SetBkColor(COLORREF crColor);
@@ -92,10 +110,16 @@ public:
     COLORREF SetTextColor(COLORREF crColor);
     COLORREF GetTextColor() const;
 
+    // The text is bytes: valid UTF-8 is shown as UTF-8, anything else as code page 932. nCount -1
+    // means up to the terminating zero. With DT_SINGLELINE line breaks do not break the line.
+    // Always clipped to the rectangle. Returns the height of the text drawn.
     int DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat);
+    // SRCCOPY only.
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+    // hIcon comes from AfxLoadIcon; drawn at 32 x 32.
     BOOL DrawIcon(int x, int y, HICON hIcon);
 
+    // Set while the context has something to draw on; what Rectangle is given.
     HDC m_hDC = nullptr;
     struct Impl;
     Impl* GetImpl() const { return m_pImpl.get(); }
@@ -104,12 +128,15 @@ protected:
     std::unique_ptr<Impl> m_pImpl;
 };
 
-// Paints a window between its construction and destruction, as inside a paint handler.
+// Paints a window between its construction and destruction; only inside the window's paint handler.
+// With no window behind pWnd it draws nowhere.
 class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
 };
 
-// Outlines with the selected pen and fills with the selected brush, pixel-exact: right and bottom exclusive.
+// Outlines with the selected pen and fills with the selected brush, pixel-exact as GDI: the pen takes
+// the outermost ring of left..right-1 by top..bottom-1, corners included; right and bottom are outside.
+// Reversed edges are swapped first; an empty rectangle draws nothing.
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);

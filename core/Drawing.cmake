@@ -1,4 +1,6 @@
 # twinflip_draw: device contexts, pens, brushes, fonts and bitmaps on wxWidgets.
 twinflip_library(twinflip_draw SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Dc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FontFace.cpp
   LINKS twinflip_core twinflip_wx)

@@ -1,1 +1,180 @@
-// Placeholder: written next.
+// Read-only text files over POSIX descriptors, read in large blocks and split into lines here.
+#include "core/File.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr char kCtrlZ = '\x1A';
+
+}  // namespace
+
+CFileException::CFileException(int cause, CString strFileName)
+    : m_cause(cause), m_strFileName(std::move(strFileName))
+{
+}
+
+CString CFileException::GetErrorMessage() const
+{
+    CString text = m_strFileName;
+    if (!text.IsEmpty())
+        text += ": ";
+    text += std::strerror(m_cause);
+    return text;
+}
+
+const char* CFileException::what() const noexcept
+{
+    try {
+        m_strWhat = GetErrorMessage().GetStdString();
+    } catch (...) {
+        return "file error";
+    }
+    return m_strWhat.c_str();
+}
+
+CStdioFile::~CStdioFile()
+{
+    // Not the virtual Close: a subclass is already gone here.
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT /*nOpenFlags*/, CFileException* pError)
+{
+    Close();
+    CString strFileName(lpszFileName);
+    auto fail = [&](int nCause) {
+        if (pError) {
+            pError->m_cause = nCause;
+            pError->m_strFileName = strFileName;
+        }
+        return FALSE;
+    };
+    if (strFileName.IsEmpty())
+        return fail(ENOENT);
+    // Non-blocking, so that opening a pipe with no writer fails below instead of hanging.
+    int fd = ::open(strFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return fail(errno);
+    struct stat st {};
+    int cause = 0;
+    if (::fstat(fd, &st) != 0)
+        cause = errno;
+    else if (S_ISDIR(st.st_mode))
+        cause = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        cause = EINVAL;
+    if (cause != 0) {
+        ::close(fd);
+        return fail(cause);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    m_strFileName = strFileName;
+    m_buffer.resize(kBufferSize);
+    m_nPos = m_nEnd = 0;
+    m_bEnded = false;
+    return TRUE;
+}
+
+ssize_t CStdioFile::ReadRaw(void* pBuffer, std::size_t nCount)
+{
+    ssize_t n;
+    do {
+        n = ::read(m_fd, pBuffer, nCount);
+    } while (n < 0 && errno == EINTR);
+    return n;
+}
+
+bool CStdioFile::FillBuffer()
+{
+    ssize_t n = ReadRaw(m_buffer.data(), m_buffer.size());
+    if (n < 0)
+        throw CFileException(errno, m_strFileName);
+    m_nPos = 0;
+    m_nEnd = static_cast<std::size_t>(n);
+    if (n == 0)
+        m_bEnded = true;
+    return n > 0;
+}
+
+BOOL CStdioFile::ReadString(CString& rString)
+{
+    if (m_fd < 0 || m_bEnded)
+        return FALSE;
+    std::string line;
+    bool bAny = false;
+    for (;;) {
+        if (m_nPos == m_nEnd && !FillBuffer())
+            break;
+        const char* pStart = m_buffer.data() + m_nPos;
+        std::size_t nAvail = m_nEnd - m_nPos;
+        const void* pLf = std::memchr(pStart, '\n', nAvail);
+        std::size_t nSpan = pLf ? static_cast<std::size_t>(static_cast<const char*>(pLf) - pStart) : nAvail;
+        if (const void* pZ = std::memchr(pStart, kCtrlZ, nSpan)) {
+            line.append(pStart, static_cast<std::size_t>(static_cast<const char*>(pZ) - pStart));
+            m_bEnded = true;
+            bAny = bAny || !line.empty();
+            break;
+        }
+        line.append(pStart, nSpan);
+        bAny = true;
+        if (pLf) {
+            m_nPos += nSpan + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            rString = CString(std::move(line));
+            return TRUE;
+        }
+        m_nPos = m_nEnd;
+    }
+    if (!bAny)
+        return FALSE;
+    rString = CString(std::move(line));
+    return TRUE;
+}
+
+ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)
+{
+    if (m_fd < 0)
+        throw CFileException(EBADF, m_strFileName);
+    int whence = nFrom == current ? SEEK_CUR : nFrom == end ? SEEK_END : SEEK_SET;
+    // The descriptor is ahead of the caller by what is still buffered.
+    if (whence == SEEK_CUR)
+        lOff -= static_cast<LONGLONG>(m_nEnd - m_nPos);
+    off_t pos = ::lseek(m_fd, static_cast<off_t>(lOff), whence);
+    if (pos < 0)
+        throw CFileException(errno, m_strFileName);
+    m_nPos = m_nEnd = 0;
+    m_bEnded = false;
+    return static_cast<ULONGLONG>(pos);
+}
+
+void CStdioFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_nPos = m_nEnd = 0;
+    m_bEnded = false;
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+}
+
+int _access(const char* path, int mode)
+{
+    if (!path || !*path)
+        return -1;
+    int how = F_OK;
+    if (mode & 2)
+        how |= W_OK;
+    if (mode & 4)
+        how |= R_OK;
+    return ::access(path, how) == 0 ? 0 : -1;
+}

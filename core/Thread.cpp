@@ -1,1 +1,150 @@
-// Placeholder: written next.
+// Threads on std::thread; Sleep as an interruptible timed wait so that the program's end cuts it short.
+#include "core/Thread.h"
+
+#include <chrono>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+thread_local CWinThread* t_pCurrentThread = nullptr;
+
+// The sleep hook and the program's end, shared by every sleeping thread.
+std::mutex g_mutexSleep;
+std::condition_variable g_cvSleep;
+bool g_bProgramEnding = false;
+std::shared_ptr<const SleepHook> g_pSleepHook;
+
+}  // namespace
+
+CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
+    : m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam)
+{
+}
+
+CWinThread::~CWinThread()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_bResumed) {
+            m_bCancelled = true;
+            m_bResumed = true;
+        }
+    }
+    m_cvResume.notify_all();
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
+}
+
+DWORD CWinThread::ResumeThread()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_bResumed)
+            return 0;
+        m_bResumed = true;
+    }
+    m_cvResume.notify_all();
+    return 1;
+}
+
+void CWinThread::WaitForEnd()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+void CWinThread::Main()
+{
+    bool bCancelled = false;
+    {
+        std::unique_lock lock(m_mutex);
+        m_cvResume.wait(lock, [this] { return m_bResumed; });
+        bCancelled = m_bCancelled;
+    }
+    if (bCancelled)
+        return;
+    t_pCurrentThread = this;
+    m_pfnThreadProc(m_pThreadParams);
+    t_pCurrentThread = nullptr;
+    if (m_bAutoDelete) {
+        // Nobody waits for a thread object that deletes itself.
+        m_thread.detach();
+        delete this;
+    }
+}
+
+CWinThread* AfxBeginThread(AFX_THREADPROC pfn, LPVOID pParam, int /*nPriority*/, UINT /*nStackSize*/,
+    DWORD dwCreateFlags, void* /*pSecurity*/)
+{
+    std::unique_ptr<CWinThread> pThread(new CWinThread(pfn, pParam));
+    try {
+        // The thread waits for the resume, which also makes m_thread set before the thread can see it.
+        pThread->m_thread = std::thread(&CWinThread::Main, pThread.get());
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    CWinThread* p = pThread.release();
+    if (!(dwCreateFlags & CREATE_SUSPENDED))
+        p->ResumeThread();
+    return p;
+}
+
+CWinThread* AfxGetThread()
+{
+    return t_pCurrentThread;
+}
+
+void Sleep(DWORD dwMilliseconds)
+{
+    std::unique_lock lock(g_mutexSleep);
+    if (g_bProgramEnding)
+        return;
+    if (std::shared_ptr<const SleepHook> pHook = g_pSleepHook) {
+        lock.unlock();
+        (*pHook)(dwMilliseconds);
+        return;
+    }
+    g_cvSleep.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), [] { return g_bProgramEnding; });
+}
+
+void AfxSetSleepHookForTesting(SleepHook hook)
+{
+    std::lock_guard lock(g_mutexSleep);
+    g_pSleepHook = hook ? std::make_shared<const SleepHook>(std::move(hook)) : nullptr;
+}
+
+void AfxSignalProgramEnding()
+{
+    {
+        std::lock_guard lock(g_mutexSleep);
+        g_bProgramEnding = true;
+    }
+    g_cvSleep.notify_all();
+}
+
+void AfxResetProgramEndingForTesting()
+{
+    std::lock_guard lock(g_mutexSleep);
+    g_bProgramEnding = false;
+}
+
+BOOL PeekMessage(LPMSG /*lpMsg*/, HWND /*hWnd*/, UINT /*wMsgFilterMin*/, UINT /*wMsgFilterMax*/,
+    UINT /*wRemoveMsg*/)
+{
+    return FALSE;
+}
+
+BOOL TranslateMessage(const MSG* /*lpMsg*/)
+{
+    return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* /*lpMsg*/)
+{
+    return 0;
+}

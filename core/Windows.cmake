@@ -1,4 +1,15 @@
 # twinflip_window: the application object, dialogs and windows on wxWidgets.
 twinflip_library(twinflip_window SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/Window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogTemplate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogUnits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Icon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NativeDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WinApp.cpp
   LINKS twinflip_draw twinflip_core twinflip_wx)
+
+# The entry point alone, for the program (tests bring their own main).
+add_library(twinflip_winmain OBJECT ${CMAKE_CURRENT_LIST_DIR}/WinMain.cpp)
+target_link_libraries(twinflip_winmain PUBLIC twinflip_window)

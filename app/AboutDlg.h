@@ -1,0 +1,12 @@
+// CAboutDlg: the About box, opened from the system menu; its OK button ends it.
+#pragma once
+
+#include "core/Dialog.h"
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};

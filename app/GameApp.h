@@ -1,0 +1,11 @@
+// CGameApp: the application object; it runs the game's dialog and ends the program when it closes.
+#pragma once
+
+#include "core/WinApp.h"
+
+class CGameApp : public CWinApp {
+public:
+    CGameApp();
+
+    BOOL InitInstance() override;
+};

@@ -1,0 +1,196 @@
+// The main dialog's start-up, painting and input handling.
+#include "app/GameDlg.h"
+
+#include "app/AboutDlg.h"
+#include "app/Resource.h"
+#include "app/TestProbe.h"
+#include "core/Dc.h"
+#include "core/File.h"
+#include "core/MessageBox.h"
+#include "core/Thread.h"
+#include "core/WinApp.h"
+
+namespace {
+constexpr UINT_PTR kControlsTimer = 0;
+constexpr UINT kControlsPeriodMs = 500;
+} // namespace
+
+CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_TWINFLIP_DIALOG, pParent)
+{
+    m_hIcon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
+}
+
+CGameDlg::~CGameDlg() = default;
+
+void CGameDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+}
+
+BOOL CGameDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        CString strAboutMenu;
+        strAboutMenu.LoadString(IDS_ABOUTBOX);
+        if (!strAboutMenu.IsEmpty()) {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    m_board.SetBoardRect(GetPlaceholderRect(IDC_BOARD));
+    m_board.m_rcStart = GetPlaceholderRect(IDC_START);
+    m_board.m_rcStop = GetPlaceholderRect(IDC_STOP);
+    m_board.m_rcExit = GetPlaceholderRect(IDC_EXIT);
+    m_board.m_rcRead = GetPlaceholderRect(IDC_READ);
+    m_board.m_rcTitle = GetPlaceholderRect(IDC_TITLE);
+    m_board.SetTitle("Twinflip");
+
+    m_worker.SetOwner(this);
+    m_worker.m_pBoard = &m_board;
+
+    SetTimer(kControlsTimer, kControlsPeriodMs, nullptr);
+    return TRUE;
+}
+
+RECT CGameDlg::GetPlaceholderRect(int nID) const
+{
+    RECT rect;
+    if (CWnd* pItem = GetDlgItem(nID)) {
+        pItem->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+    }
+    return rect;
+}
+
+void CGameDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+void CGameDlg::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+        const int cxIcon = GetSystemMetrics(SM_CXICON);
+        const int cyIcon = GetSystemMetrics(SM_CYICON);
+        RECT rect;
+        GetClientRect(&rect);
+        const int x = (rect.right - rect.left - cxIcon + 1) / 2;
+        const int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+        dc.DrawIcon(x, y, m_hIcon);
+        return;
+    }
+    CPaintDC dc(this);
+    const CString strStatus = m_worker.GetStatusText();
+    m_board.Paint(&dc, strStatus);
+    WriteTestProbe(*this, strStatus);
+    Default();
+}
+
+HCURSOR CGameDlg::OnQueryDragIcon()
+{
+    return m_hIcon;
+}
+
+BOOL CGameDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (static_cast<int>(wParam & 0xFFFF)) {
+    case IDC_START:
+        OnStart();
+        return TRUE;
+    case IDC_STOP:
+        OnStop();
+        return TRUE;
+    case IDC_READ:
+        OnRead();
+        return TRUE;
+    default:
+        return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+void CGameDlg::OnStart()
+{
+    m_worker.Start();
+}
+
+void CGameDlg::OnStop()
+{
+    m_worker.RequestStop();
+}
+
+void CGameDlg::OnRead()
+{
+    // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
+    // and the player sees which file failed and why.
+    try {
+        m_board.GetWordList()->LoadWordList(CString(), 0);
+    } catch (const CFileException& e) {
+        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
+    }
+}
+
+void CGameDlg::OnLButtonDblClk(UINT, POINT point)
+{
+    if (m_worker.m_bRunning == 1)
+        m_worker.AddClick(point.x, point.y);
+    Default();
+}
+
+void CGameDlg::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kControlsTimer)
+        m_worker.UpdateControls();
+    Default();
+}
+
+void CGameDlg::OnLButtonUp(UINT, POINT point)
+{
+    if (!m_board.m_bInGame) {
+        if (m_board.PtInStart(point)) {
+            m_board.m_bInGame = 1;
+            InvalidateRect(nullptr, TRUE);
+            m_worker.Start();
+        } else if (m_board.PtInRead(point)) {
+            OnRead();
+        } else if (m_board.PtInExit(point)) {
+            OnOK();
+        }
+    } else if (m_board.PtInStop(point)) {
+        m_board.m_bInGame = FALSE;
+        InvalidateRect(nullptr, TRUE);
+        m_worker.RequestStop();
+    }
+    Default();
+}
+
+void CGameDlg::OnMouseMove(UINT, POINT point)
+{
+    m_board.UpdateHover(point);
+    InvalidateRect(nullptr, FALSE);
+    Default();
+}
+
+BOOL CGameDlg::DestroyWindow()
+{
+    m_board.RemoveAllCards();
+    m_worker.RequestStop();
+    // The round may be inside one of its sleeps; with the window gone the program is ending, so it
+    // need not sleep on.
+    if (m_hWnd)
+        AfxSignalProgramEnding();
+    m_worker.WaitForEnd();
+    return CDialog::DestroyWindow();
+}

@@ -1,0 +1,43 @@
+// CGameDlg: the game's one window. Its controls are hidden placeholders that lay out the screen the
+// board draws; the handlers turn mouse input into board and worker operations.
+//
+// Threads: every handler runs on the window's thread. The worker changes the board's cards and flags
+// and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
+// worker only through its locked queue and the status text only through GetStatusText.
+#pragma once
+
+#include "cards/CardBoard.h"
+#include "core/Dialog.h"
+#include "worker/GameThread.h"
+
+class CGameDlg : public CDialog {
+public:
+    explicit CGameDlg(CWnd* pParent = nullptr);
+    ~CGameDlg() override;
+
+    BOOL OnInitDialog() override;
+    // Removes the cards, then ends the worker before the board and the window go.
+    BOOL DestroyWindow() override;
+
+    HICON m_hIcon;
+    CCardBoard m_board;
+    CGameThread m_worker;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    void OnSysCommand(UINT nID, LPARAM lParam) override;
+    void OnPaint() override;
+    HCURSOR OnQueryDragIcon() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnStart();
+    void OnStop();
+    void OnRead();
+    void OnLButtonDblClk(UINT nFlags, POINT point) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnLButtonUp(UINT nFlags, POINT point) override;
+    void OnMouseMove(UINT nFlags, POINT point) override;
+
+private:
+    RECT GetPlaceholderRect(int nID) const;
+};

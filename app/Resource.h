@@ -1,0 +1,23 @@
+// The ids of the game's resources: dialog templates, strings, icons and controls.
+#pragma once
+
+#include "core/Types.h"
+
+constexpr UINT IDD_ABOUTBOX = 100;
+constexpr UINT IDS_ABOUTBOX = 101;
+constexpr UINT IDD_TWINFLIP_DIALOG = 102;
+constexpr UINT IDR_MAINFRAME = 128;
+
+// The About item of the system menu; the platform keeps the low four bits of system commands.
+constexpr UINT IDM_ABOUTBOX = 0x0010;
+
+// The hidden placeholders of the main dialog; their rectangles lay out the drawn screen.
+constexpr int IDC_BOARD = 1000;
+constexpr int IDC_START = 1001;
+constexpr int IDC_STOP = 1002;
+constexpr int IDC_READ = 1003;
+constexpr int IDC_TITLE = 1005;
+constexpr int IDC_EXIT = IDOK;
+
+// Registers the templates, strings and icons above; the application does it before anything loads them.
+void RegisterResources();

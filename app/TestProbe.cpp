@@ -1,0 +1,57 @@
+// The probe file: one fact per line, replaced whole after every paint so a reader never sees half.
+#include "app/TestProbe.h"
+
+#include "app/GameDlg.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+void PutRect(std::FILE* pFile, const char* pszName, const RECT& rc)
+{
+    std::fprintf(pFile, "%s %d %d %d %d\n", pszName, static_cast<int>(rc.left), static_cast<int>(rc.top),
+        static_cast<int>(rc.right), static_cast<int>(rc.bottom));
+}
+} // namespace
+
+void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
+{
+    static const char* const pszPath = std::getenv("TWINFLIP_TEST_PROBE");
+    static unsigned long nPaints = 0;
+    if (!pszPath || !*pszPath)
+        return;
+    const std::string temporary = std::string(pszPath) + ".new";
+    std::FILE* pFile = std::fopen(temporary.c_str(), "w");
+    if (!pFile)
+        return;
+    RECT rcOrigin{};
+    dlg.ScreenToClient(&rcOrigin);
+    RECT rcClient;
+    dlg.GetClientRect(&rcClient);
+    std::fprintf(pFile, "paint %lu\n", ++nPaints);
+    std::fprintf(pFile, "screen %s\n", dlg.m_board.m_bInGame ? "game" : "title");
+    std::fprintf(pFile, "status %s\n", strStatus.GetString());
+    std::fprintf(pFile, "origin %d %d\n", static_cast<int>(-rcOrigin.left), static_cast<int>(-rcOrigin.top));
+    std::fprintf(pFile, "client %d %d\n", static_cast<int>(rcClient.right), static_cast<int>(rcClient.bottom));
+    PutRect(pFile, "board", dlg.m_board.m_rcBoard);
+    PutRect(pFile, "title", dlg.m_board.m_rcTitle);
+    PutRect(pFile, "start", dlg.m_board.m_rcStart);
+    PutRect(pFile, "stop", dlg.m_board.m_rcStop);
+    PutRect(pFile, "exit", dlg.m_board.m_rcExit);
+    PutRect(pFile, "read", dlg.m_board.m_rcRead);
+    {
+        CSingleLock lock(dlg.m_board.GetCardTableLock(), TRUE);
+        for (int i = 0; i < dlg.m_board.m_cards.GetCount(); ++i) {
+            const CCard* pCard = dlg.m_board.m_cards.GetAt(i);
+            if (!pCard)
+                continue;
+            const RECT& rc = pCard->m_rect;
+            std::fprintf(pFile, "card %d %d %d %d %d %d %s\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
+                static_cast<int>(rc.right), static_cast<int>(rc.bottom), pCard->m_nPair, pCard->m_bFaceUp ? 1 : 0,
+                pCard->GetText().GetString());
+        }
+    }
+    std::fclose(pFile);
+    std::rename(temporary.c_str(), pszPath);
+}

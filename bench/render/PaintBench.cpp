@@ -1,0 +1,87 @@
+// One full repaint of the game screen (the board drawn off-screen, the Stop surface, both copies)
+// at the window's layout, beside the bare copy of the same two areas, over 1000 frames each.
+#include "tests/render/GameScene.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 1000;
+
+double Percentile99(const std::vector<double>& times)
+{
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+}
+
+struct CGameWindow {
+    CGameWindow() : window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, RGB(240, 240, 240))
+    {
+        SetUpGameScene(board);
+        board.Paint(window.GetDC(), "");
+    }
+    ~CGameWindow() { board.RemoveAllCards(); }
+    CCardBoard board;
+    CFrameSurface window;
+};
+
+void BM_PaintGameScreen(benchmark::State& state)
+{
+    CGameWindow game;
+    for (auto _ : state)
+        game.board.Paint(game.window.GetDC(), "");
+}
+
+void BM_CopyBoardAndStop(benchmark::State& state)
+{
+    CGameWindow game;
+    CScreen& screen = game.board;
+    CDC* pDC = game.window.GetDC();
+    const RECT& board = screen.m_rcBoard;
+    const RECT& stop = screen.m_rcStop;
+    for (auto _ : state) {
+        pDC->BitBlt(board.left, board.top, board.right - board.left, board.bottom - board.top, &screen.m_dcBoard,
+            board.left, board.top, SRCCOPY);
+        pDC->BitBlt(stop.left, stop.top, stop.right - stop.left, stop.bottom - stop.top, &screen.m_dcStop, stop.left,
+            stop.top, SRCCOPY);
+    }
+}
+
+// Each repetition is one frame, so the median and the 99th percentile are over frames.
+BENCHMARK(BM_PaintGameScreen)
+    ->Iterations(1)
+    ->Repetitions(kFrames)
+    ->ComputeStatistics("p99", Percentile99)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CopyBoardAndStop)
+    ->Iterations(1)
+    ->Repetitions(kFrames)
+    ->ComputeStatistics("p99", Percentile99)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "cannot start wxWidgets: is there a display?\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,139 @@
+// An idle worker waiting for clicks: its CPU use over two seconds, and the delay before it takes a click.
+#include "worker/ControlThread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The same safety net as the game round's wait.
+constexpr DWORD kIdleWaitMs = 50;
+constexpr int kClicks = 1000;
+
+double Seconds(const timeval& tv)
+{
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+}
+
+double ThreadCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// Loops as the game round does: take a click when there is one, otherwise wait for the next.
+class CIdleWorker : public CControlThread {
+public:
+    ~CIdleWorker() override
+    {
+        RequestStop();
+        WaitForEnd();
+    }
+    void Run() override
+    {
+        m_dCpuAtStart = ThreadCpuSeconds();
+        m_wallAtStart = Clock::now();
+        m_thread = pthread_self();
+        m_bStarted = true;
+        m_bStarted.notify_all();
+        try {
+            for (;;) {
+                CheckPoint();
+                if (m_clickQueue.GetCount() > 0) {
+                    std::unique_ptr<CClickEvent> pClick(m_clickQueue.DetachHead());
+                    m_takenAt[static_cast<std::size_t>(pClick->m_x)] = Clock::now();
+                    ++m_nTaken;
+                    m_nTaken.notify_all();
+                } else {
+                    WaitForWork(kIdleWaitMs);
+                }
+            }
+        } catch (...) {
+            m_dCpuAtEnd = ThreadCpuSeconds();
+            m_wallAtEnd = Clock::now();
+            throw;
+        }
+    }
+
+    std::atomic<bool> m_bStarted{false};
+    std::atomic<int> m_nTaken{0};
+    pthread_t m_thread{};
+    std::vector<Clock::time_point> m_takenAt = std::vector<Clock::time_point>(kClicks);
+    double m_dCpuAtStart = 0;
+    double m_dCpuAtEnd = 0;
+    Clock::time_point m_wallAtStart;
+    Clock::time_point m_wallAtEnd;
+};
+
+double CpuClockSeconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+void MeasureIdle()
+{
+    CIdleWorker worker;
+    worker.Start();
+    worker.m_bStarted.wait(false);
+    clockid_t clock{};
+    pthread_getcpuclockid(worker.m_thread, &clock);
+    const double dCpu0 = CpuClockSeconds(clock);
+    const Clock::time_point wall0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double dCpu = CpuClockSeconds(clock) - dCpu0;
+    const double dWall = std::chrono::duration<double>(Clock::now() - wall0).count();
+    worker.RequestStop();
+    worker.WaitForEnd();
+    const double dWallRun = std::chrono::duration<double>(worker.m_wallAtEnd - worker.m_wallAtStart).count();
+    std::printf("idle wait, %u ms safety net, %.3f s wall:\n", kIdleWaitMs, dWall);
+    std::printf("  thread CPU clock:       %.6f CPU s = %.5f CPU s per wall s (%.3f %% of one core)\n", dCpu,
+        dCpu / dWall, 100.0 * dCpu / dWall);
+    std::printf("  getrusage RUSAGE_THREAD: %.6f CPU s over %.3f s = %.5f CPU s per wall s\n",
+        worker.m_dCpuAtEnd - worker.m_dCpuAtStart, dWallRun, (worker.m_dCpuAtEnd - worker.m_dCpuAtStart) / dWallRun);
+}
+
+void MeasureClickLatency()
+{
+    CIdleWorker worker;
+    worker.Start();
+    worker.m_bStarted.wait(false);
+    std::vector<Clock::time_point> sentAt(kClicks);
+    for (int i = 0; i < kClicks; ++i) {
+        // Let the worker go back to its wait, where a real click finds it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sentAt[static_cast<std::size_t>(i)] = Clock::now();
+        worker.AddClick(i, 0);
+        for (int n = worker.m_nTaken; n <= i; n = worker.m_nTaken)
+            worker.m_nTaken.wait(n);
+    }
+    worker.RequestStop();
+    worker.WaitForEnd();
+    std::vector<double> delays;
+    for (std::size_t i = 0; i < sentAt.size(); ++i)
+        delays.push_back(std::chrono::duration<double, std::micro>(worker.m_takenAt[i] - sentAt[i]).count());
+    std::sort(delays.begin(), delays.end());
+    std::printf("click taken after AddClick, %d clicks: median %.1f us, 99th percentile %.1f us, max %.1f us\n",
+        kClicks, delays[delays.size() / 2], delays[delays.size() * 99 / 100], delays.back());
+}
+
+}  // namespace
+
+int main()
+{
+    MeasureIdle();
+    MeasureClickLatency();
+    return 0;
+}

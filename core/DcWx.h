@@ -1,0 +1,17 @@
+// Where the drawing layer meets wxWidgets: for the window layer, and for the tests and tools that
+// draw into wx surfaces. The game itself never includes this.
+//
+// Handles follow core/WxHandles.h: CPaintDC(pWnd) opens a wxPaintDC on AfxGetWxWindow(pWnd), and
+// CDC::DrawIcon draws the 32 x 32 picture of an HICON's bundle.
+#pragma once
+
+#include "core/Dc.h"
+
+#include <wx/dc.h>
+
+// Makes pDC draw on a wx device context it does not own (a wxPaintDC the window opened itself, a
+// wxMemoryDC in a test); null detaches. The wx context must outlive the attachment. Attaching keeps
+// the CDC's pen, brush, font and colours.
+void AttachWxDC(CDC* pDC, wxDC* pWxDC);
+// The wx context pDC draws on, or null.
+wxDC* GetWxDC(CDC* pDC);

@@ -1,0 +1,91 @@
+// CDialog: a modal dialog built from a registered template, with the message handlers a dialog
+// overrides. Until DoModal creates the window every operation does what the do-nothing CWnd does,
+// so a dialog can be exercised in tests without a display.
+//
+// Threads: everything runs on the window's thread except InvalidateRect, which any thread may call;
+// the repaint is carried to the window's thread (see Dialog.cpp).
+#pragma once
+
+#include "core/Menu.h"
+#include "core/String.h"
+#include "core/Types.h"
+#include "core/Wnd.h"
+
+#include <cstdint>
+#include <memory>
+
+using INT_PTR = std::intptr_t;
+using HCURSOR = HICON;
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+
+constexpr UINT WM_ICONERASEBKGND = 0x0027;
+constexpr UINT WM_SETICON = 0x0080;
+constexpr WPARAM ICON_SMALL = 0;
+constexpr WPARAM ICON_BIG = 1;
+
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+constexpr UINT MK_SHIFT = 0x0004;
+constexpr UINT MK_CONTROL = 0x0008;
+constexpr UINT MK_MBUTTON = 0x0010;
+
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
+int GetSystemMetrics(int nIndex);
+
+class CDataExchange;
+class CDialogWindow;
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // IDOK, IDCANCEL or what EndDialog was given; -1 when the template is missing or no window can be made.
+    virtual INT_PTR DoModal();
+    void EndDialog(int nResult);
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual BOOL DestroyWindow();
+
+    BOOL InvalidateRect(const RECT* pRect, BOOL bErase = TRUE) override;
+    CWnd* GetDlgItem(int nID) const override;
+    BOOL EnableWindow(BOOL bEnable = TRUE) override;
+    void GetWindowRect(RECT* pRect) const override;
+    void GetClientRect(RECT* pRect) const override;
+    void ScreenToClient(RECT* pRect) const override;
+    BOOL IsIconic() const override;
+
+    CMenu* GetSystemMenu(BOOL bRevert);
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+    // WM_SETICON and WM_ICONERASEBKGND; other messages are not sent anywhere and give 0.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    // Inside a handler: lets the platform do its own handling of the message afterwards.
+    LRESULT Default();
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+
+    // Message handlers. A command reaches OnCommand with its id in the low word of wParam.
+    virtual void OnSysCommand(UINT nID, LPARAM lParam);
+    virtual void OnPaint();
+    virtual HCURSOR OnQueryDragIcon();
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual void OnLButtonDblClk(UINT nFlags, POINT point);
+    virtual void OnLButtonUp(UINT nFlags, POINT point);
+    virtual void OnMouseMove(UINT nFlags, POINT point);
+    virtual void OnTimer(UINT_PTR nIDEvent);
+
+private:
+    friend class CDialogWindow;
+    struct Impl;
+
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+    std::unique_ptr<Impl> m_pImpl;
+};

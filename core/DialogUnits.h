@@ -1,0 +1,23 @@
+// Dialog units to pixels, with the base units of the dialog's font, as the original dialog manager does.
+#pragma once
+
+#include "core/Rect.h"
+
+struct DialogBaseUnits {
+    int cx;  // average width of the Latin letters
+    int cy;  // the font's height
+};
+
+// a * b / c rounded half away from zero; -1 when c is 0, as the platform's MulDiv.
+int MulDiv(int nNumber, int nNumerator, int nDenominator);
+
+// From the width of "A".."Z" "a".."z" in one run and the font's height (ascent plus descent).
+DialogBaseUnits BaseUnitsFromFont(int nLettersWidth, int nHeight);
+
+// Horizontal units are quarters of cx, vertical ones eighths of cy.
+int DialogUnitsToPixelsX(int nUnits, DialogBaseUnits units);
+int DialogUnitsToPixelsY(int nUnits, DialogBaseUnits units);
+
+// A control's rectangle: position and size are converted separately, so the right edge is
+// x + cx in pixels, not the conversion of x + cx.
+RECT DialogItemRect(int x, int y, int cx, int cy, DialogBaseUnits units);

@@ -1,0 +1,74 @@
+// CStdioFile and CFileException: buffered, read-only text files; _access for a path's existence.
+#pragma once
+
+#include "core/String.h"
+#include "core/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+using LONGLONG = std::int64_t;
+using ULONGLONG = std::uint64_t;
+
+// A failed file operation, with the system's reason.
+class CFileException : public std::exception {
+public:
+    CFileException() = default;
+    CFileException(int cause, CString strFileName);
+
+    // The file name and the system's text for m_cause.
+    CString GetErrorMessage() const;
+    const char* what() const noexcept override;
+
+    int m_cause = 0;  // errno
+    CString m_strFileName;
+
+private:
+    mutable std::string m_strWhat;
+};
+
+class CStdioFile {
+public:
+    enum OpenFlags : UINT { modeRead = 0, typeText = 0 };
+    enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+
+    CStdioFile() = default;
+    CStdioFile(const CStdioFile&) = delete;
+    CStdioFile& operator=(const CStdioFile&) = delete;
+    virtual ~CStdioFile();
+
+    // Always read-only text. Anything but a readable regular file (a directory, a pipe) fails; the
+    // reason goes into pError when given.
+    virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+    // One line without its line end; CR directly before LF is dropped, a lone CR kept. A Ctrl-Z byte
+    // ends the text. FALSE at the end; a read error throws CFileException.
+    virtual BOOL ReadString(CString& rString);
+    // Returns the new position; throws CFileException on failure.
+    virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
+    virtual void Close();
+
+    BOOL IsOpen() const { return m_fd >= 0; }
+    CString GetFilePath() const { return m_strFileName; }
+
+protected:
+    // The one low-level read: bytes read, 0 at the end, -1 with errno set on failure. A test
+    // overrides it to make a read fail.
+    virtual ssize_t ReadRaw(void* pBuffer, std::size_t nCount);
+
+private:
+    bool FillBuffer();
+
+    int m_fd = -1;
+    CString m_strFileName;
+    std::vector<char> m_buffer;
+    std::size_t m_nPos = 0;
+    std::size_t m_nEnd = 0;
+    bool m_bEnded = false;  // end of file or Ctrl-Z seen
+};
+
+// 0 when the path exists (mode 0) or is accessible as asked (2 write, 4 read, 6 both); -1 otherwise.
+int _access(const char* path, int mode);

@@ -1,0 +1,57 @@
+// CFileDialog: the open-file dialog behind a facade, so that the game and its tests need no toolkit.
+//
+// The dialog shows nothing itself: DoModal hands what was asked for (a CFileDialog::Request) to the
+// backend installed with SetBackend and takes back a chosen path, or nothing for cancel. The window
+// layer installs the native chooser at start-up; with no backend installed DoModal answers IDCANCEL,
+// which is what unit tests want. Tests install a backend that answers a path or cancels.
+// Used on the window's thread; SetBackend may be called from any thread.
+#pragma once
+
+#include "core/String.h"
+#include "core/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class CWnd;
+
+using INT_PTR = std::intptr_t;
+
+constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+
+class CFileDialog {
+public:
+    // The constructor's arguments as given; null texts become empty ones.
+    struct Request {
+        BOOL bOpenFileDialog = TRUE;
+        CString strDefExt;
+        CString strFileName;
+        DWORD dwFlags = 0;
+        // As the class library takes it: "name|pattern|" pairs, ending in "||".
+        CString strFilter;
+        CWnd* pParentWnd = nullptr;
+    };
+    // Returns the chosen file's full path, or std::nullopt when the player cancelled.
+    using Backend = std::function<std::optional<CString>(const Request&)>;
+
+    // An empty function removes the backend.
+    static void SetBackend(Backend backend);
+
+    explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
+        DWORD dwFlags = OFN_HIDEREADONLY, LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
+    CFileDialog(const CFileDialog&) = delete;
+    CFileDialog& operator=(const CFileDialog&) = delete;
+    virtual ~CFileDialog() = default;
+
+    // IDOK with a path chosen, IDCANCEL otherwise (also when no backend is installed).
+    virtual INT_PTR DoModal();
+    // The path chosen by the last DoModal that gave IDOK; empty before.
+    CString GetPathName() const;
+    const Request& GetRequest() const { return m_request; }
+
+private:
+    Request m_request;
+    CString m_strPathName;
+};

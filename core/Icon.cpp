@@ -1,0 +1,62 @@
+// The program's icons: registered as XPM data, loaded once and kept until the program ends.
+#include "core/Icon.h"
+
+#include "core/WxHandles.h"
+
+#include <wx/app.h>
+#include <wx/icon.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace {
+struct IconPictures {
+    const char* const* ppszLargeXpm;
+    const char* const* ppszSmallXpm;
+};
+
+struct IconTable {
+    std::mutex mutex;
+    std::map<UINT, IconPictures> pictures;
+    std::map<UINT, std::unique_ptr<HICON__>> loaded;
+};
+
+IconTable& GetIconTable()
+{
+    static IconTable table;
+    return table;
+}
+} // namespace
+
+void AfxRegisterIcon(UINT nID, const char* const* ppszLargeXpm, const char* const* ppszSmallXpm)
+{
+    IconTable& table = GetIconTable();
+    std::lock_guard lock(table.mutex);
+    table.pictures[nID] = IconPictures{ppszLargeXpm, ppszSmallXpm};
+    table.loaded.erase(nID);
+}
+
+HICON AfxLoadIcon(UINT nID)
+{
+    if (!wxTheApp)
+        return nullptr;
+    IconTable& table = GetIconTable();
+    std::lock_guard lock(table.mutex);
+    if (auto it = table.loaded.find(nID); it != table.loaded.end())
+        return it->second.get();
+    auto it = table.pictures.find(nID);
+    if (it == table.pictures.end())
+        return nullptr;
+    auto pIcon = std::make_unique<HICON__>();
+    for (const char* const* ppszXpm : {it->second.ppszLargeXpm, it->second.ppszSmallXpm}) {
+        if (!ppszXpm)
+            continue;
+        wxIcon icon(ppszXpm);
+        if (icon.IsOk())
+            pIcon->bundle.AddIcon(icon);
+    }
+    if (pIcon->bundle.IsEmpty())
+        return nullptr;
+    return (table.loaded[nID] = std::move(pIcon)).get();
+}

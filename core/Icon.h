@@ -1,0 +1,11 @@
+// Icons: pictures the application registers under a resource id and loads as HICON handles.
+#pragma once
+
+#include "core/Types.h"
+
+// Two XPM pictures, the large (32 x 32) and the small (16 x 16) one, as static data.
+void AfxRegisterIcon(UINT nID, const char* const* ppszLargeXpm, const char* const* ppszSmallXpm);
+
+// Loads once and keeps the icon for the life of the program, like a shared resource icon;
+// null for an id nobody registered or without a display.
+HICON AfxLoadIcon(UINT nID);

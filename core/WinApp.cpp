@@ -1,0 +1,104 @@
+// CWinApp and the entry point: wxWidgets is started, the application's InitInstance runs the game's
+// dialog, and the program ends when it returns.
+#include "core/WinApp.h"
+
+#include "core/Icon.h"
+#include "core/NativeDialogs.h"
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+CWinApp* g_pApp = nullptr;
+
+// The toolkit's side of the application: it only has to be there; CWinApp does the work.
+class CToolkitApp : public wxApp {
+public:
+    // The game takes no command line, so the toolkit's own parsing is skipped.
+    bool OnInit() override { return true; }
+};
+
+bool HasDisplay()
+{
+    for (const char* pszName : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* pszValue = std::getenv(pszName);
+        if (pszValue && *pszValue)
+            return true;
+    }
+    return false;
+}
+
+// A failed toolkit check is a bug of ours; it is reported on stderr rather than in a box mid-game.
+void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    std::fprintf(stderr, "twinflip: wx assertion %s failed in %s (%s:%d): %s\n", cond.utf8_str().data(),
+        func.utf8_str().data(), file.utf8_str().data(), line, msg.utf8_str().data());
+}
+} // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) : m_strAppName(lpszAppName)
+{
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+void CWinApp::OnHelp() {}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return AfxLoadIcon(nIDResource);
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    if (!HasDisplay()) {
+        std::fputs("twinflip: no display to show the window on (DISPLAY is not set)\n", stderr);
+        return 1;
+    }
+    CWinApp* pApp = AfxGetApp();
+    if (!pApp) {
+        std::fputs("twinflip: no application object\n", stderr);
+        return 1;
+    }
+    wxApp::SetInstance(new CToolkitApp);
+    bool bStarted;
+    {
+        // The toolkit's own complaint would be a second line; ours says it all.
+        wxLogNull noLog;
+        bStarted = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+    }
+    if (!bStarted) {
+        const char* pszDisplay = std::getenv("DISPLAY");
+        std::fprintf(stderr, "twinflip: cannot open the display %s\n", pszDisplay ? pszDisplay : "");
+        wxEntryCleanup();
+        return 1;
+    }
+    wxSetAssertHandler(ReportAssert);
+    AfxInstallNativeDialogs();
+    int nExitCode = 0;
+    if (pApp->InitInstance())
+        nExitCode = wxTheApp->OnRun();
+    AfxRemoveNativeDialogs();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return nExitCode;
+}

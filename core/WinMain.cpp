@@ -1,0 +1,8 @@
+// The program's entry point, as the class library provides it: the global application object exists
+// by now, and AfxWinMain runs it.
+#include "core/WinApp.h"
+
+int main(int argc, char** argv)
+{
+    return AfxWinMain(argc, argv);
+}

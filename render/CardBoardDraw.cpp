@@ -1,0 +1,77 @@
+// One frame of the board: the title screen, or the cards, the status message and the Stop button.
+#include "cards/CardBoard.h"
+#include "render/Painter.h"
+
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kBoardColor = 0x00000000;
+constexpr COLORREF kMessageColor = 0x00FFFFFF;
+constexpr COLORREF kShadowColor = 0x008C8C8C;
+constexpr COLORREF kCardFrameColor = 0x00CC000C;
+constexpr COLORREF kCardFaceColor = 0x00FAFAFA;
+constexpr COLORREF kCardBackColor = 0x008C8C8C;
+constexpr COLORREF kCardTextColor = 0x000000CC;
+constexpr int kButtonFontSize = 200;
+constexpr int kMessageFontSize = 200;
+constexpr int kCardFontSize = 200;
+// The face of a face-up card is lifted up and left off its shadow by this many pixels.
+constexpr int kFaceLift = 3;
+
+struct CardSnapshot {
+    RECT rect;
+    CString strLabel;
+    BOOL bFaceUp;
+};
+
+} // namespace
+
+void CCardBoard::Draw(CDC* pDC, CString strStatus)
+{
+    DrawBackground(pDC, kBoardColor);
+    if (!m_bInGame) {
+        DrawTitle(pDC);
+        DrawMenuButtons(pDC, kButtonFontSize);
+    } else {
+        DrawCards(pDC);
+        DrawMessage(pDC, strStatus, kMessageFontSize, kMessageColor);
+        DrawStopButton(pDC);
+    }
+}
+
+void CCardBoard::DrawCards(CDC* pDC)
+{
+    // The worker may remove cards at any moment: copy what is drawn under the card-table lock and
+    // draw from the copies without it.
+    std::vector<CardSnapshot> snapshots;
+    {
+        CSingleLock lock(GetCardTableLock(), TRUE);
+        const int nCount = m_cards.GetCount();
+        if (nCount == 0)
+            return;
+        snapshots.reserve(static_cast<std::size_t>(nCount));
+        for (int i = 0; i < nCount; ++i) {
+            const CCard* pCard = m_cards.GetAt(i);
+            if (!pCard)
+                continue;
+            CardSnapshot snapshot{pCard->m_rect, pCard->GetText(), pCard->m_bFaceUp};
+            if (snapshot.strLabel.IsEmpty())
+                snapshot.strLabel.Format("%d", pCard->m_nPair);
+            snapshots.push_back(snapshot);
+        }
+    }
+
+    CPainter painter(pDC, FALSE);
+    for (CardSnapshot& card : snapshots) {
+        if (card.bFaceUp) {
+            painter.DrawBox(card.rect, kShadowColor, kShadowColor);
+            OffsetRect(&card.rect, -kFaceLift, -kFaceLift);
+            painter.DrawBox(card.rect, kCardFrameColor, kCardFaceColor);
+            painter.DrawLabelCentered((card.rect.left + card.rect.right) / 2, (card.rect.top + card.rect.bottom) / 2,
+                card.strLabel, kCardFontSize, kCardTextColor);
+        } else {
+            painter.DrawBox(card.rect, kCardFrameColor, kCardBackColor);
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// The screen's paint path: the whole board drawn off-screen and shown in one copy, and on the game
+// screen the Stop button through a second surface of its own.
+#include "render/Screen.h"
+
+namespace {
+
+// The surface spans the client origin to the rectangle's far corner, so client coordinates need no
+// translation; only the part inside the rectangle is ever copied.
+void CreateSurface(CDC* pDC, const RECT& rc, CBitmap& bitmap, CDC& surface)
+{
+    bitmap.DeleteObject();
+    bitmap.CreateCompatibleBitmap(pDC, rc.right, rc.bottom);
+    surface.DeleteDC();
+    surface.CreateCompatibleDC(pDC);
+    surface.SelectObject(&bitmap);
+}
+
+void CopySurface(CDC* pDC, CDC& surface, const RECT& rc)
+{
+    pDC->BitBlt(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, &surface, rc.left, rc.top, SRCCOPY);
+}
+
+} // namespace
+
+void CScreen::Paint(CDC* pDC, CString strStatus)
+{
+    if (m_bRecreateBoard) {
+        CreateSurface(pDC, m_rcBoard, m_bmpBoard, m_dcBoard);
+        m_bRecreateBoard = FALSE;
+    }
+    if (m_bRecreateStop) {
+        CreateSurface(pDC, m_rcStop, m_bmpStop, m_dcStop);
+        m_bRecreateStop = FALSE;
+    }
+    Draw(&m_dcBoard, strStatus);
+    CopySurface(pDC, m_dcBoard, m_rcBoard);
+    if (m_bInGame == TRUE) {
+        DrawStopButton(&m_dcStop);
+        CopySurface(pDC, m_dcStop, m_rcStop);
+    }
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Takes the README's pictures, docs/title.png and docs/game.png, from the Release game on a private Xvfb.
+# Usage: scripts/screenshots.sh [path of the twinflip program]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Always a fresh server of its own: no window manager, no desktop theme, the same picture every time.
+if [[ -z "${TWINFLIP_SCREENSHOT_XVFB:-}" ]]; then
+  export TWINFLIP_SCREENSHOT_XVFB=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
+
+program="${1:-}"
+if [[ -z "$program" ]]; then
+  cd "$root"
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target twinflip
+  program="$root/build/release/app/twinflip"
+fi
+
+work="$(mktemp -d)"
+game_pid=""
+cleanup() {
+  if [[ -n "$game_pid" ]]; then
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The same five pairs the README shows as its word-list example.
+printf '%s\n' 'dog,犬' 'cat,猫' 'bird,鳥' 'fish,魚' 'horse,馬' > "$work/animals.csv"
+
+# Started in the word list's folder, so that the file dialog opens on it and a bare name picks it.
+program="$(realpath "$program")"
+(cd "$work" && exec env GSETTINGS_BACKEND=memory "$program") &
+game_pid=$!
+if ! window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Twinflip$' | head -n 1)"; then
+  echo "screenshots: no Twinflip window appeared" >&2
+  exit 1
+fi
+eval "$(xdotool getwindowgeometry --shell "$window")"
+width=$WIDTH
+height=$HEIGHT
+
+# The window is 299 by 325 dialog units, so a point in dialog units scales to pixels by the window's size.
+point_at() { # x y (dialog units)
+  xdotool mousemove --window "$window" $(($1 * width / 299)) $(($2 * height / 325))
+}
+click_at() { # x y (dialog units) [clicks]
+  point_at "$1" "$2"
+  xdotool click --repeat "${3:-1}" --delay 80 1
+}
+# The centre of the card cell in column c and row r of the 2 x 5 grid over the board area.
+card_at() { # c r
+  click_at $((7 + 283 * (2 * $1 + 1) / 4)) $((7 + 278 * (2 * $2 + 1) / 10)) 2
+}
+snap() { # file [seconds to let the paint settle]
+  sleep "${2:-0.5}"
+  import -window "$window" -strip "PNG24:$root/docs/$1"
+}
+
+mkdir -p "$root/docs"
+point_at 144 192
+snap title.png
+
+# Read: typing into the file dialog opens its location field. Slowly, as the field completes names
+# while they are typed.
+click_at 144 146
+sleep 1.5
+xdotool type --delay 150 animals.csv
+sleep 0.5
+xdotool key Return
+sleep 1
+
+# Start, wait out the three-second preview and turn two cards; the picture is taken in the half second
+# for which both stay face up before the game judges them.
+click_at 144 192
+sleep 3.8
+card_at 0 1
+sleep 0.9
+card_at 1 3
+snap game.png 0.25
+echo "Wrote docs/title.png and docs/game.png (${width}x${height})"

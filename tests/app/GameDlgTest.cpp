@@ -1,0 +1,201 @@
+// The main dialog's input rules without a window: which drawn button a release hits on which screen,
+// when double-clicks are queued, and how Read reports a file it cannot read.
+#include "app/GameDlg.h"
+
+#include "core/FileDialog.h"
+#include "core/MessageBox.h"
+#include "core/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class CTestGameDlg : public CGameDlg {
+public:
+    using CGameDlg::OnLButtonDblClk;
+    using CGameDlg::OnLButtonUp;
+
+    void OnOK() override { ++m_nOK; }
+
+    int m_nOK = 0;
+};
+
+// Holds every sleep of the round until opened, so that a started worker stays in its preview.
+class CSleepGate {
+public:
+    CSleepGate()
+    {
+        AfxSetSleepHookForTesting([this](DWORD) {
+            std::unique_lock lock(m_mutex);
+            m_cv.wait(lock, [this] { return m_bOpen; });
+        });
+    }
+    ~CSleepGate()
+    {
+        Open();
+        AfxSetSleepHookForTesting({});
+    }
+    void Open()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bOpen = true;
+        }
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_bOpen = false;
+};
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+class GameDlgTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CFileDialog::SetBackend([this](const CFileDialog::Request&) -> std::optional<CString> {
+            ++m_nFileDialogs;
+            if (m_strChosen.empty())
+                return std::nullopt;
+            return CString(m_strChosen);
+        });
+        AfxSetMessageBoxBackend([this](const CString& strText, UINT) {
+            m_boxes.push_back(strText.GetStdString());
+            return IDOK;
+        });
+        m_dlg.OnInitDialog();
+        // The main dialog's layout as the template gives it with 7 x 13 base units.
+        m_dlg.m_board.SetBoardRect(RECT{12, 11, 507, 463});
+        m_dlg.m_board.m_rcTitle = RECT{82, 49, 441, 129};
+        m_dlg.m_board.m_rcRead = RECT{172, 216, 335, 260};
+        m_dlg.m_board.m_rcStart = RECT{172, 291, 335, 335};
+        m_dlg.m_board.m_rcExit = RECT{172, 366, 335, 410};
+        m_dlg.m_board.m_rcStop = RECT{439, 473, 511, 517};
+    }
+
+    void TearDown() override
+    {
+        m_gate.Open();
+        m_dlg.m_worker.RequestStop();
+        m_dlg.m_worker.WaitForEnd();
+        CFileDialog::SetBackend({});
+        AfxSetMessageBoxBackend({});
+    }
+
+    CSleepGate m_gate;
+    CTestGameDlg m_dlg;
+    int m_nFileDialogs = 0;
+    std::string m_strChosen;
+    std::vector<std::string> m_boxes;
+};
+
+TEST_F(GameDlgTest, ButtonRelease_ActsOnlyOnTheButtonsOfTheScreenShown)
+{
+    enum Action { None, Start, Read, Exit, Stop };
+    struct Case {
+        const char* pszWhy;
+        BOOL bInGame;
+        POINT point;
+        Action expected;
+    };
+    const Case cases[] = {
+        {"title: Start", FALSE, {250, 300}, Start},
+        {"title: Start's top-left pixel is inside", FALSE, {172, 291}, Start},
+        {"title: Start's right edge is outside", FALSE, {335, 300}, None},
+        {"title: Start's bottom edge is outside", FALSE, {250, 335}, None},
+        {"title: Read", FALSE, {250, 230}, Read},
+        {"title: Exit", FALSE, {250, 400}, Exit},
+        {"title: the Stop rectangle does nothing", FALSE, {450, 480}, None},
+        {"title: the title box does nothing", FALSE, {250, 80}, None},
+        {"game: Stop", TRUE, {450, 480}, Stop},
+        {"game: Start does nothing", TRUE, {250, 300}, None},
+        {"game: Read does nothing", TRUE, {250, 230}, None},
+        {"game: Exit does nothing", TRUE, {250, 400}, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        m_dlg.m_worker.WaitForEnd();
+        m_dlg.m_worker.m_bStopRequest = 0;
+        m_dlg.m_board.m_bInGame = c.bInGame;
+        m_dlg.m_nOK = 0;
+        m_nFileDialogs = 0;
+
+        m_dlg.OnLButtonUp(0, c.point);
+
+        EXPECT_EQ(m_dlg.m_worker.m_pThread != nullptr, c.expected == Start);
+        EXPECT_EQ(m_nFileDialogs, c.expected == Read ? 1 : 0);
+        EXPECT_EQ(m_dlg.m_nOK, c.expected == Exit ? 1 : 0);
+        EXPECT_EQ(m_dlg.m_worker.m_bStopRequest.load(), c.expected == Stop ? 1 : 0);
+        const BOOL bInGameAfter = c.expected == Start ? TRUE : c.expected == Stop ? FALSE : c.bInGame;
+        EXPECT_EQ(m_dlg.m_board.m_bInGame.load(), bInGameAfter);
+
+        // Let a started round end before the next case.
+        m_dlg.m_worker.RequestStop();
+        m_gate.Open();
+    }
+}
+
+TEST_F(GameDlgTest, DoubleClick_IsQueuedOnlyWhileTheWorkerRuns)
+{
+    m_dlg.OnLButtonDblClk(0, POINT{100, 100});
+    EXPECT_EQ(m_dlg.m_worker.m_clickQueue.GetCount(), 0);
+
+    m_dlg.OnLButtonUp(0, POINT{250, 300});
+    ASSERT_TRUE(WaitUntil([this] { return m_dlg.m_worker.m_bRunning == 1; }));
+    // Anywhere, cards or not, during the preview too.
+    m_dlg.OnLButtonDblClk(0, POINT{30, 40});
+    m_dlg.OnLButtonDblClk(0, POINT{600, 10});
+    ASSERT_EQ(m_dlg.m_worker.m_clickQueue.GetCount(), 2);
+    CClickEvent* pFirst = m_dlg.m_worker.m_clickQueue.GetAt(0);
+    EXPECT_EQ(pFirst->m_x, 30);
+    EXPECT_EQ(pFirst->m_y, 40);
+}
+
+TEST_F(GameDlgTest, Read_WithAReadError_ShowsFileAndReasonAndKeepsTheWords)
+{
+    m_strChosen = testing::TempDir() + "twinflip-words.csv";
+    std::FILE* pFile = std::fopen(m_strChosen.c_str(), "w");
+    ASSERT_NE(pFile, nullptr);
+    std::fputs("dog,inu\ncat,neko\n", pFile);
+    std::fclose(pFile);
+    m_dlg.OnLButtonUp(0, POINT{250, 230});
+    ASSERT_TRUE(m_boxes.empty());
+    ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(1), nullptr);
+
+    // A regular file whose first read fails with EIO.
+    m_strChosen = "/proc/self/mem";
+    m_dlg.OnLButtonUp(0, POINT{250, 230});
+
+    ASSERT_EQ(m_boxes.size(), 1U);
+    EXPECT_NE(m_boxes[0].find("/proc/self/mem"), std::string::npos) << m_boxes[0];
+    EXPECT_NE(m_boxes[0].find(std::strerror(EIO)), std::string::npos) << m_boxes[0];
+    CWordList* pWords = m_dlg.m_board.GetWordList();
+    ASSERT_NE(pWords->GetAt(1), nullptr);
+    EXPECT_EQ(pWords->GetAt(1)->m_strText2, CString("cat"));
+    EXPECT_EQ(pWords->GetAt(2), nullptr);
+    std::remove(testing::TempDir().append("twinflip-words.csv").c_str());
+}
+
+} // namespace

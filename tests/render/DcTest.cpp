@@ -1,0 +1,255 @@
+// The drawing layer's GDI effects: exact rectangles, selection that restores, XOR, one-line clipped
+// labels in UTF-8 and Shift-JIS, and surfaces that draw nothing when they could not be made.
+#include "core/Dc.h"
+#include "core/DcWx.h"
+#include "tests/render/FrameSurface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kPaper = RGB(20, 120, 60);
+constexpr COLORREF kPen = RGB(200, 10, 30);
+constexpr COLORREF kBrush = RGB(10, 40, 220);
+constexpr LPCTSTR kGothic = "ＭＳ ゴシック";
+
+// A surface with a pen and a brush selected, as a box is drawn.
+class DcTest : public testing::Test {
+protected:
+    DcTest() : m_surface(320, 120, kPaper)
+    {
+        m_pen.CreatePen(PS_SOLID, 1, kPen);
+        m_brush.CreateSolidBrush(kBrush);
+        m_surface.GetDC()->SelectObject(&m_pen);
+        m_surface.GetDC()->SelectObject(&m_brush);
+    }
+    ~DcTest() override
+    {
+        m_surface.GetDC()->SelectObject(static_cast<CPen*>(nullptr));
+        m_surface.GetDC()->SelectObject(static_cast<CBrush*>(nullptr));
+    }
+
+    // Draws the text in rc with a 20-point label font and gives the frame.
+    wxImage DrawLabel(const char* pszText, int nCount, RECT rc, int nSize = 200)
+    {
+        CFont font;
+        font.CreatePointFont(nSize, kGothic);
+        CDC* pDC = m_surface.GetDC();
+        CFont* pOld = pDC->SelectObject(&font);
+        pDC->SetTextColor(RGB(255, 255, 255));
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->DrawText(pszText, nCount, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        pDC->SelectObject(pOld);
+        return m_surface.Snapshot();
+    }
+
+    CFrameSurface m_surface;
+    CPen m_pen;
+    CBrush m_brush;
+};
+
+TEST_F(DcTest, Rectangle_PenOnOutermostRingBrushInsideRightAndBottomOutside)
+{
+    struct Case {
+        RECT rc;
+        RECT expected;  // the pixels drawn, right and bottom outside
+        const char* why;
+    } cases[] = {
+        {{10, 10, 30, 22}, {10, 10, 30, 22}, "a box with an interior"},
+        {{40, 10, 41, 20}, {40, 10, 41, 20}, "one pixel wide: all pen"},
+        {{50, 10, 52, 12}, {50, 10, 52, 12}, "two by two: all pen, no interior"},
+        {{80, 40, 60, 20}, {60, 20, 80, 40}, "reversed edges are swapped"},
+        {{100, 10, 100, 30}, {}, "no width: nothing"},
+        {{120, 10, 140, 10}, {}, "no height: nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_TRUE(Rectangle(m_surface.GetDC()->m_hDC, c.rc.left, c.rc.top, c.rc.right, c.rc.bottom));
+    }
+    const wxImage image = m_surface.Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const RECT& e = c.expected;
+        // Every pixel around and inside the box, so a blended corner or a stray edge shows.
+        for (int y = std::max(0L, long{c.rc.top} - 2); y < std::max(c.rc.top, c.rc.bottom) + 2; ++y) {
+            for (int x = std::max(0L, long{std::min(c.rc.left, c.rc.right)} - 2); x < std::max(c.rc.left, c.rc.right) + 2;
+                 ++x) {
+                const bool inside = x >= e.left && x < e.right && y >= e.top && y < e.bottom;
+                const bool ring = inside && (x == e.left || x == e.right - 1 || y == e.top || y == e.bottom - 1);
+                const COLORREF expected = ring ? kPen : inside ? kBrush : kPaper;
+                ASSERT_EQ(PixelAt(image, x, y), expected) << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(DcTest, SelectObject_GivesBackPreviousAndNullRestoresTheDefault)
+{
+    CDC* pDC = m_surface.GetDC();
+    CPen other;
+    other.CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    CPen neverCreated;
+    EXPECT_EQ(pDC->SelectObject(&neverCreated), nullptr) << "an object never created is refused";
+    EXPECT_EQ(pDC->SelectObject(&other), &m_pen) << "the refusal changed nothing";
+    EXPECT_EQ(pDC->SelectObject(static_cast<CPen*>(nullptr)), &other);
+    EXPECT_EQ(pDC->SelectObject(static_cast<CBrush*>(nullptr)), &m_brush);
+
+    // The defaults: a black pen and a white brush.
+    Rectangle(pDC->m_hDC, 10, 10, 20, 20);
+    const wxImage image = m_surface.Snapshot();
+    EXPECT_EQ(PixelAt(image, 10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(PixelAt(image, 15, 15), RGB(255, 255, 255));
+}
+
+TEST_F(DcTest, SelectObject_PenDeletedWhileSelected_KeepsDrawingInItsColour)
+{
+    CDC* pDC = m_surface.GetDC();
+    {
+        CPen shortLived;
+        shortLived.CreatePen(PS_SOLID, 1, RGB(9, 99, 199));
+        pDC->SelectObject(&shortLived);
+    }
+    Rectangle(pDC->m_hDC, 10, 10, 20, 20);
+    EXPECT_EQ(PixelAt(m_surface.Snapshot(), 10, 10), RGB(9, 99, 199));
+    pDC->SelectObject(&m_pen);
+}
+
+TEST_F(DcTest, Rectangle_InXorMode_CombinesWithPixelsAndTwiceRestoresThem)
+{
+    CDC* pDC = m_surface.GetDC();
+    EXPECT_EQ(pDC->SetROP2(R2_XORPEN), R2_COPYPEN);
+    Rectangle(pDC->m_hDC, 10, 10, 20, 20);
+    wxImage image = m_surface.Snapshot();
+    EXPECT_EQ(PixelAt(image, 10, 10), kPaper ^ kPen);
+    EXPECT_EQ(PixelAt(image, 15, 15), kPaper ^ kBrush);
+    EXPECT_EQ(PixelAt(image, 20, 20), kPaper);
+
+    Rectangle(pDC->m_hDC, 10, 10, 20, 20);
+    image = m_surface.Snapshot();
+    EXPECT_EQ(InkBounds(image, RECT{0, 0, 40, 40}, kPaper), RECT{});
+    EXPECT_EQ(pDC->SetROP2(R2_COPYPEN), R2_XORPEN);
+}
+
+TEST_F(DcTest, DrawText_TooWide_StaysOneCentredLineClippedAtBothSides)
+{
+    const RECT rc{100, 20, 180, 80};
+    const wxImage image = DrawLabel("WWWWWWWWWWWWWWWWWWWW", -1, rc);
+    const RECT ink = InkBounds(image, RECT{0, 0, 320, 120}, kPaper);
+    EXPECT_GE(ink.left, rc.left);
+    EXPECT_LE(ink.left, rc.left + 3);
+    EXPECT_LE(ink.right, rc.right);
+    EXPECT_GE(ink.right, rc.right - 3);
+    // One line of a 20-point font, centred: inside the middle of the rectangle.
+    EXPECT_GT(ink.top, rc.top + 5);
+    EXPECT_LT(ink.bottom, rc.bottom - 5);
+}
+
+TEST_F(DcTest, DrawText_LineBreaks_DoNotBreakTheLine)
+{
+    const RECT rc{0, 0, 320, 120};
+    const RECT oneWord = InkBounds(DrawLabel("AB", -1, rc), rc, kPaper);
+    m_surface.Clear(kPaper);
+    const RECT broken = InkBounds(DrawLabel("AB\r\nCD\nEF", -1, rc), rc, kPaper);
+    // Other glyphs may reach a pixel further; a second line would be a whole line height away.
+    EXPECT_NEAR(broken.top, oneWord.top, 2);
+    EXPECT_NEAR(broken.bottom, oneWord.bottom, 2);
+    EXPECT_GT(broken.right - broken.left, 3 * (oneWord.right - oneWord.left));
+}
+
+TEST_F(DcTest, DrawText_JapaneseInUtf8AndInShiftJis_DrawTheSameInk)
+{
+    const RECT rc{0, 0, 320, 120};
+    const wxImage utf8 = DrawLabel("日本語", -1, rc);
+    m_surface.Clear(kPaper);
+    const wxImage shiftJis = DrawLabel("\x93\xFA\x96\x7B\x8C\xEA", -1, rc);
+    const RECT ink = InkBounds(utf8, rc, kPaper);
+    EXPECT_GT(ink.right - ink.left, 60) << "three full-width characters";
+    EXPECT_EQ(InkBounds(shiftJis, rc, kPaper), ink);
+    EXPECT_TRUE(std::equal(utf8.GetData(), utf8.GetData() + 320 * 120 * 3, shiftJis.GetData()));
+}
+
+TEST_F(DcTest, DrawText_BytesOfNoEncoding_StillShowAndCountIsHonoured)
+{
+    struct Case {
+        const char* pszText;
+        int nCount;
+        bool bInk;
+        const char* why;
+    } cases[] = {
+        {"\xFF\xFE\x80", -1, true, "bytes that decode to nothing show replacement marks"},
+        {"\x82", -1, true, "a cut-off Shift-JIS lead byte"},
+        {"", -1, false, "an empty text draws nothing"},
+        {"ABC", 0, false, "a count of zero draws nothing"},
+        {"A\0B", 3, true, "a zero byte inside the counted text"},
+    };
+    const RECT rc{0, 0, 320, 120};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_surface.Clear(kPaper);
+        const RECT ink = InkBounds(DrawLabel(c.pszText, c.nCount, rc), rc, kPaper);
+        EXPECT_EQ(ink.right > ink.left, c.bInk);
+    }
+}
+
+TEST_F(DcTest, CreatePointFont_TakesTenthsOfAPointAtScreenResolution)
+{
+    struct Case {
+        int nSize;
+        int nMinCapHeight;
+        int nMaxCapHeight;
+    } cases[] = {
+        // A capital H is about three quarters of the em: 27 and 53 pixels at 96 dpi.
+        {200, 16, 23},
+        {400, 33, 44},
+    };
+    const RECT rc{0, 0, 320, 120};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nSize);
+        m_surface.Clear(kPaper);
+        const RECT ink = InkBounds(DrawLabel("H", -1, rc, c.nSize), rc, kPaper);
+        EXPECT_GE(ink.bottom - ink.top, c.nMinCapHeight);
+        EXPECT_LE(ink.bottom - ink.top, c.nMaxCapHeight);
+    }
+}
+
+TEST_F(DcTest, BitBlt_CopiesOnlyTheAreaToTheSamePlace)
+{
+    CDC memory;
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(m_surface.GetDC(), 100, 80));
+    ASSERT_TRUE(memory.CreateCompatibleDC(m_surface.GetDC()));
+    EXPECT_EQ(memory.SelectObject(&bitmap), nullptr);
+    memory.SelectObject(&m_pen);
+    memory.SelectObject(&m_brush);
+    Rectangle(memory.m_hDC, 0, 0, 100, 80);
+
+    EXPECT_TRUE(m_surface.GetDC()->BitBlt(30, 20, 40, 30, &memory, 30, 20, SRCCOPY));
+    const wxImage image = m_surface.Snapshot();
+    EXPECT_EQ(InkBounds(image, RECT{0, 0, 320, 120}, kPaper), (RECT{30, 20, 70, 50}));
+    EXPECT_EQ(PixelAt(image, 30, 20), kBrush) << "the surface's own ring lies outside the area";
+    memory.SelectObject(static_cast<CPen*>(nullptr));
+    memory.SelectObject(static_cast<CBrush*>(nullptr));
+}
+
+TEST_F(DcTest, Surface_ThatCouldNotBeMade_DrawsAndCopiesNothing)
+{
+    CBitmap empty;
+    EXPECT_FALSE(empty.CreateCompatibleBitmap(m_surface.GetDC(), 0, 40));
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(m_surface.GetDC()));
+    EXPECT_EQ(memory.SelectObject(&empty), nullptr);
+    memory.SelectObject(&m_pen);
+    RECT rc{0, 0, 50, 50};
+    EXPECT_FALSE(Rectangle(memory.m_hDC, 0, 0, 50, 50));
+    EXPECT_EQ(memory.DrawText("text", -1, &rc, DT_SINGLELINE), 0);
+    EXPECT_FALSE(m_surface.GetDC()->BitBlt(0, 0, 50, 50, &memory, 0, 0, SRCCOPY));
+    memory.SelectObject(static_cast<CPen*>(nullptr));
+
+    CDC noWindow;
+    CPaintDC paint(nullptr);
+    EXPECT_FALSE(Rectangle(noWindow.m_hDC, 0, 0, 50, 50));
+    EXPECT_FALSE(Rectangle(paint.m_hDC, 0, 0, 50, 50));
+    EXPECT_EQ(InkBounds(m_surface.Snapshot(), RECT{0, 0, 320, 120}, kPaper), RECT{});
+}
+
+} // namespace

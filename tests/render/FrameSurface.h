@@ -1,0 +1,111 @@
+// A window-sized wx surface that stands in for the window's paint device context, the board layout
+// the window gives, and pixel reads for the drawing tests, the frame dumper and the benchmark.
+#pragma once
+
+#include "core/Dc.h"
+#include "core/DcWx.h"
+#include "render/Screen.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <algorithm>
+
+// The placeholder controls in dialog units of a 9-point "ＭＳ Ｐゴシック" dialog at 1.5 pixels a unit
+// both ways (96 dpi), rounded as the window layer rounds them.
+struct CBoardLayout {
+    static constexpr int kClientWidth = 450;
+    static constexpr int kClientHeight = 490;
+    static constexpr RECT kBoard{11, 11, 436, 428};
+    static constexpr RECT kTitle{71, 45, 379, 119};
+    static constexpr RECT kStart{147, 269, 287, 310};
+    static constexpr RECT kStop{377, 437, 439, 478};
+    static constexpr RECT kExit{147, 338, 287, 379};
+    static constexpr RECT kRead{147, 200, 287, 241};
+
+    static void Apply(CScreen& screen)
+    {
+        screen.SetBoardRect(kBoard);
+        screen.m_rcTitle = kTitle;
+        screen.m_rcStart = kStart;
+        screen.m_rcStop = kStop;
+        screen.m_rcExit = kExit;
+        screen.m_rcRead = kRead;
+    }
+};
+
+class CFrameSurface {
+public:
+    CFrameSurface(int nWidth, int nHeight, COLORREF crBackground) : m_bitmap(nWidth, nHeight, 24)
+    {
+        m_memory.SelectObject(m_bitmap);
+        Clear(crBackground);
+        AttachWxDC(&m_dc, &m_memory);
+    }
+    CFrameSurface(const CFrameSurface&) = delete;
+    CFrameSurface& operator=(const CFrameSurface&) = delete;
+    ~CFrameSurface()
+    {
+        AttachWxDC(&m_dc, nullptr);
+        m_memory.SelectObject(wxNullBitmap);
+    }
+
+    CDC* GetDC() { return &m_dc; }
+    wxDC* GetWxDC() { return &m_memory; }
+
+    // As the window erases its background.
+    void Clear(COLORREF color)
+    {
+        m_memory.SetBackground(wxBrush(wxColour(GetRValue(color), GetGValue(color), GetBValue(color))));
+        m_memory.Clear();
+    }
+
+    wxImage Snapshot()
+    {
+        m_memory.SelectObject(wxNullBitmap);
+        wxImage image = m_bitmap.ConvertToImage();
+        m_memory.SelectObject(m_bitmap);
+        return image;
+    }
+
+private:
+    wxBitmap m_bitmap;
+    wxMemoryDC m_memory;
+    CDC m_dc;
+};
+
+inline COLORREF PixelAt(const wxImage& image, int x, int y)
+{
+    return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
+// The smallest rectangle holding every pixel of area that is not crBackground; empty when none is.
+inline RECT InkBounds(const wxImage& image, RECT area, COLORREF crBackground)
+{
+    RECT ink{area.right, area.bottom, area.left, area.top};
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (PixelAt(image, x, y) == crBackground)
+                continue;
+            ink.left = std::min<LONG>(ink.left, x);
+            ink.top = std::min<LONG>(ink.top, y);
+            ink.right = std::max<LONG>(ink.right, x + 1);
+            ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+        }
+    }
+    if (ink.left >= ink.right)
+        return RECT{};
+    return ink;
+}
+
+inline bool HasColor(const wxImage& image, RECT area, COLORREF color)
+{
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (PixelAt(image, x, y) == color)
+                return true;
+        }
+    }
+    return false;
+}

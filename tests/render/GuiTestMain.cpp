@@ -1,0 +1,43 @@
+// The main of the GUI tests: starts wxWidgets on the display (Xvfb in the test scripts) and turns
+// every wx assertion into a test failure. Listing the tests needs no display.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func.utf8_str() << ": " << cond.utf8_str()
+                                          << " " << msg.utf8_str();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
+
+    // No accessibility bridge: it holds a D-Bus connection past the end, which LeakSanitizer reports.
+    setenv("NO_AT_BRIDGE", "1", 0);
+    // No GL: GDK's probe of GL visuals takes libGLX's and libX11's locks in an order ThreadSanitizer
+    // reports, and nothing here draws with GL.
+    setenv("GDK_GL", "disable", 0);
+    wxApp::SetInstance(new wxApp());
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "cannot start wxWidgets: is there a display?\n");
+        return 1;
+    }
+    wxSetAssertHandler(FailOnWxAssert);
+    wxLog::EnableLogging(false);
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}

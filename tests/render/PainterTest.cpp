@@ -1,0 +1,87 @@
+// The painter's boxes and labels: what they leave on the device context, the square around a point,
+// and XOR boxes that undo themselves.
+#include "render/Painter.h"
+#include "tests/render/FrameSurface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kPaper = RGB(20, 120, 60);
+constexpr COLORREF kInk = RGB(255, 255, 255);
+
+TEST(Painter, BoxesAndLabels_LeaveTheCallersPenBrushFontAndTextColour)
+{
+    CFrameSurface surface(200, 100, kPaper);
+    CDC* pDC = surface.GetDC();
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    CBrush brush;
+    brush.CreateSolidBrush(RGB(4, 5, 6));
+    CFont font;
+    font.CreatePointFont(90, "Sans");
+    pDC->SelectObject(&pen);
+    pDC->SelectObject(&brush);
+    pDC->SelectObject(&font);
+    pDC->SetTextColor(RGB(7, 8, 9));
+    pDC->SetBkColor(RGB(255, 255, 255));
+    pDC->SetBkMode(OPAQUE);
+    pDC->SetROP2(R2_XORPEN);
+
+    {
+        CPainter painter(pDC, FALSE);
+        painter.DrawBox(RECT{10, 10, 60, 40}, RGB(200, 0, 0), RGB(0, 0, 200));
+        painter.DrawLabel(RECT{10, 10, 190, 90}, "Label", 200, kInk);
+        painter.DrawLabelCentered(POINT{100, 50}, "Label", 200, kInk);
+        painter.DrawBox(RECT{70, 10, 90, 40}, RGB(200, 0, 0), RGB(0, 0, 200));
+    }
+
+    // Each selection gives back what was selected: the caller's objects.
+    EXPECT_EQ(pDC->SelectObject(static_cast<CPen*>(nullptr)), &pen);
+    EXPECT_EQ(pDC->SelectObject(static_cast<CBrush*>(nullptr)), &brush);
+    EXPECT_EQ(pDC->SelectObject(static_cast<CFont*>(nullptr)), &font);
+    EXPECT_EQ(pDC->GetTextColor(), RGB(7, 8, 9));
+    // The three attributes a box or a label sets and does not undo.
+    EXPECT_EQ(pDC->GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(pDC->GetBkColor(), RGB(0, 0, 0));
+    EXPECT_EQ(pDC->GetBkMode(), TRANSPARENT);
+}
+
+TEST(Painter, DrawLabelCentered_ClipsToTheSquareOfTheSizeAroundThePoint)
+{
+    struct Case {
+        int nSize;
+        RECT square;
+        const char* why;
+    } cases[] = {
+        {200, {400, 200, 600, 400}, "even size: 100 pixels either side"},
+        {201, {400, 200, 601, 401}, "odd size: one pixel more right and down"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CFrameSurface surface(700, 600, kPaper);
+        CPainter painter(surface.GetDC(), FALSE);
+        painter.DrawLabelCentered(500, 300, "████████████████████", c.nSize, kInk);
+        const wxImage image = surface.Snapshot();
+        const RECT ink = InkBounds(image, RECT{0, 0, 700, 600}, kPaper);
+        // Full blocks ink every column they cover, so the ink ends exactly at the square's sides.
+        EXPECT_EQ(ink.left, c.square.left);
+        EXPECT_EQ(ink.right, c.square.right);
+        EXPECT_GT(ink.top, c.square.top);
+        EXPECT_LT(ink.bottom, c.square.bottom);
+    }
+}
+
+TEST(Painter, XorBox_DrawnTwice_RestoresThePixelsAndLeavesCopyMode)
+{
+    CFrameSurface surface(100, 60, kPaper);
+    CDC* pDC = surface.GetDC();
+    CPainter painter(pDC, TRUE);
+    painter.DrawBox(RECT{10, 10, 50, 40}, RGB(200, 0, 0), RGB(0, 0, 200));
+    EXPECT_EQ(pDC->GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(PixelAt(surface.Snapshot(), 30, 25), kPaper ^ RGB(0, 0, 200));
+    painter.DrawBox(RECT{10, 10, 50, 40}, RGB(200, 0, 0), RGB(0, 0, 200));
+    EXPECT_EQ(InkBounds(surface.Snapshot(), RECT{0, 0, 100, 60}, kPaper), RECT{});
+}
+
+} // namespace

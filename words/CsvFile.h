@@ -1,0 +1,90 @@
+// CCsvFile: reads a comma-separated word file into a table of text cells, offered column by column.
+//
+// Bytes are kept as they are (Shift-JIS and UTF-8 alike, a byte-order mark stays in the first cell):
+// no double-byte character has a comma byte in it, so cutting at comma bytes is always safe. There is
+// no quoting and no header row. Only cells with text are stored, so a wide first line over many short
+// lines costs what the file holds, not rows times columns. Used on the loading thread only.
+#pragma once
+
+#include "core/File.h"
+#include "core/String.h"
+#include "core/Types.h"
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Appends the fields of strLine, cut at every byte found in strDelimiters, to pFields (not emptied
+// first). Each delimiter ends one field, empty or not; text after the last one is a field only when
+// it is not empty, so an empty line gives none.
+void SplitLine(CString strLine, CString strDelimiters, CStringList* pFields);
+
+class CCsvFile;
+
+// One column of a parsed table: one cell per row of the file, read from the table. It lives until the
+// table is cleared.
+class CStringColumn {
+public:
+    CStringColumn(const CCsvFile& table, int nNumber) : m_table(table), m_nNumber(nNumber) {}
+    CStringColumn(const CStringColumn&) = delete;
+    CStringColumn& operator=(const CStringColumn&) = delete;
+
+    int GetCount() const;
+    // A copy of the cell's text; empty for a row without one or beyond the end.
+    CString GetAt(int nRow) const;
+
+private:
+    const CCsvFile& m_table;
+    int m_nNumber;
+};
+
+class CCsvFile : public CStdioFile {
+public:
+    CCsvFile();
+    CCsvFile(const CCsvFile&) = delete;
+    CCsvFile& operator=(const CCsvFile&) = delete;
+    ~CCsvFile() override;
+
+    // Reads the open file from its start: one pass counts the lines, a second fills the cells.
+    // A read error leaves by CFileException. Always TRUE otherwise.
+    BOOL Parse();
+
+    // Empty for a missing row or column. Like GetColumn, it creates the next free column.
+    CString GetCell(int nColumn, int nRow);
+    // The column with that number. The next free number creates an empty column when the table has
+    // rows; otherwise a missing column gives null.
+    CStringColumn* GetColumn(int nColumn);
+    int GetColumnLength(int nColumn);
+    int GetColumnCount() const { return m_nColumnCount; }
+    BOOL HasColumn(int nColumn) const;
+    // The rows of the file when any line had a field, else 0.
+    int GetMaxRows() const;
+    void Clear();
+
+private:
+    friend class CStringColumn;
+
+    // A cell with text; its bytes end at nEnd in m_strCellText and start where the previous cell's end.
+    struct Cell {
+        int nRow;
+        int nColumn;
+        std::size_t nEnd;
+    };
+
+    // Makes nColumn exist when it is the next free number and the table has rows.
+    BOOL EnsureColumn(int nColumn);
+    void StoreLine(const CString& strLine, int nRow);
+    CString GetCellText(int nColumn, int nRow) const;
+
+    int m_nRowCount = 0;
+    int m_nColumnCount = 0;
+    // Ordered by row, then column, as the parse appends them.
+    std::vector<Cell> m_cells;
+    std::string m_strCellText;
+    // Where the last lookup ended; a hint only, so that reading row after row takes constant time.
+    mutable std::size_t m_nLookupHint = 0;
+    // Only the columns that GetColumn handed out.
+    std::map<int, std::unique_ptr<CStringColumn>> m_Columns;
+};

@@ -1,0 +1,128 @@
+// The game round: five pairs dealt and shown for three seconds, then one queued click per pass of
+// the play loop until the board is empty, then the verdict for two seconds and back to the title.
+#include "worker/GameThread.h"
+
+#include "core/Thread.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kPairs = 5;
+constexpr int kColumns = 2;
+constexpr int kRows = 5;
+constexpr DWORD kFirstPreviewMs = 1000;
+constexpr DWORD kSecondPreviewMs = 2000;
+constexpr DWORD kAfterTurnMs = 500;
+constexpr DWORD kAfterJudgementMs = 500;
+constexpr DWORD kVerdictMs = 2000;
+// Only a safety net: a click, a stop and the window taking the cards all wake the loop at once.
+constexpr DWORD kIdleWaitMs = 50;
+const char* const kVerdictPerfect = "Perfect!!";
+const char* const kVerdictFinish = "Finish!!";
+
+// While the play loop runs, the window's RemoveAllCards wakes it; the handler goes with the loop,
+// also when a stop unwinds it.
+class CCardsRemovedWake {
+public:
+    CCardsRemovedWake(CCardBoard* pBoard, CWorkerThread* pWorker) : m_pBoard(pBoard)
+    {
+        m_pBoard->SetCardsRemovedHandler([pWorker] { pWorker->WakeWorker(); });
+    }
+    CCardsRemovedWake(const CCardsRemovedWake&) = delete;
+    CCardsRemovedWake& operator=(const CCardsRemovedWake&) = delete;
+    ~CCardsRemovedWake() { m_pBoard->SetCardsRemovedHandler(nullptr); }
+
+private:
+    CCardBoard* m_pBoard;
+};
+
+}  // namespace
+
+CGameThread::CGameThread() = default;
+
+CGameThread::~CGameThread()
+{
+    RequestStop();
+    WaitForEnd();
+}
+
+void CGameThread::Invalidate()
+{
+    if (CWnd* pOwner = GetOwner())
+        pOwner->InvalidateRect(nullptr, TRUE);
+}
+
+void CGameThread::Run()
+{
+    if (!m_pBoard)
+        return;
+    m_nMisses = 0;
+    m_pBoard->RemoveAllCards();
+    m_pBoard->Deal(kPairs);
+    m_pBoard->LayOut(kColumns, kRows);
+    Invalidate();
+    m_pBoard->Shuffle();
+    m_pBoard->LayOut(kColumns, kRows);
+    Sleep(kFirstPreviewMs);
+    Invalidate();
+    Sleep(kSecondPreviewMs);
+    m_pBoard->TurnAllDown();
+    Invalidate();
+
+    {
+        CCardsRemovedWake wake(m_pBoard, this);
+        for (;;) {
+            if (m_clickQueue.GetCount() > 0) {
+                std::unique_ptr<CClickEvent> pClick(m_clickQueue.DetachHead());
+                if (pClick)
+                    HandleClick(pClick->m_x, pClick->m_y);
+                Evaluate();
+            }
+            if (m_pBoard->GetCardCount() == 0)
+                break;
+            CheckPoint();
+            if (m_clickQueue.GetCount() == 0)
+                WaitForWork(kIdleWaitMs);
+        }
+    }
+
+    SetStatusText(CString(m_nMisses != 0 ? kVerdictFinish : kVerdictPerfect));
+    Invalidate();
+    Sleep(kVerdictMs);
+    m_pBoard->m_bInGame = FALSE;
+    Invalidate();
+}
+
+void CGameThread::HandleClick(int x, int y)
+{
+    {
+        // Held from the hit to the flip, so that the window cannot take the card away in between.
+        CSingleLock lock(m_pBoard->GetCardTableLock(), TRUE);
+        CCard* pCard = m_pBoard->HitTest(x, y);
+        if (!pCard || m_pBoard->GetFaceUpCount() >= 2)
+            return;
+        pCard->Flip();
+    }
+    Invalidate();
+    Sleep(kAfterTurnMs);
+    Invalidate();
+}
+
+void CGameThread::Evaluate()
+{
+    {
+        CSingleLock lock(m_pBoard->GetCardTableLock(), TRUE);
+        if (m_pBoard->GetFaceUpCount() != 2)
+            return;
+        if (m_pBoard->IsPair()) {
+            m_pBoard->RemoveFaceUpCards();
+        } else {
+            ++m_nMisses;
+            m_pBoard->TurnAllDown();
+        }
+    }
+    // The pair gone or both cards down: show it now, not at the next click.
+    Invalidate();
+    Sleep(kAfterJudgementMs);
+}

@@ -1,0 +1,26 @@
+// CGameThread: the worker that plays one game per Start: deal, preview, the player's clicks, verdict.
+//
+// Threads: Run, HandleClick and Evaluate run on the worker only; so do m_nMisses and the use of
+// m_pBoard, which the window sets once before the first Start. The board's cards are changed under
+// its card-table lock (cards/CardBoard.h); m_bInGame is the board's atomic.
+#pragma once
+
+#include "cards/CardBoard.h"
+#include "worker/ControlThread.h"
+
+class CGameThread : public CControlThread {
+public:
+    CGameThread();
+    // Stops and waits for the thread: the round uses this object's members to its very end.
+    ~CGameThread() override;
+
+    void Run() override;
+    void HandleClick(int x, int y);
+    void Evaluate();
+
+    CCardBoard* m_pBoard = nullptr;
+    int m_nMisses = 0;
+
+private:
+    void Invalidate();
+};
