@@ -64,7 +64,7 @@ wxColour ToWxColour(COLORREF color)
         static_cast<unsigned char>(GetBValue(color)));
 }
 
-// What every path of this file treats as the rectangle of pixels left..right-1 by top..bottom-1.
+// A block of whole pixels, x..x+width-1 by y..y+height-1.
 struct PixelRect {
     int x;
     int y;

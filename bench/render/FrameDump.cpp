@@ -21,6 +21,7 @@ bool Save(CCardBoard& board, BOOL bInGame, const wxString& path)
 
 int main(int argc, char** argv)
 {
+    // wx owns the application object and deletes it in wxEntryCleanup.
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "cannot start wxWidgets: is there a display?\n");

@@ -75,6 +75,7 @@ BENCHMARK(BM_CopyBoardAndStop)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // wx owns the application object and deletes it in wxEntryCleanup.
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "cannot start wxWidgets: is there a display?\n");

@@ -57,7 +57,7 @@ protected:
     CFrameSurface m_window;
 };
 
-TEST_F(BoardFrameTest, GameScreen_FaceUpCardLiftsItsFaceOffAThreePixelShadowBand)
+TEST_F(BoardFrameTest, GameScreen_LiftsCardFaceOffItsShadowOnBlackBoardBesideRestingStop)
 {
     // Face up at 40,40-200,110: the face is 37,37-197,107.
     AddCard(RECT{40, 40, 200, 110}, "A", 1, TRUE);
@@ -243,20 +243,23 @@ TEST_F(BoardFrameTest, TextTooWide_IsCutOffAtBothSidesOfItsArea)
     struct Case {
         std::function<void()> setUp;
         BOOL bInGame;
+        CString strStatus;
         COLORREF crText;
         LONG left, right;
         const char* why;
     } cases[] = {
-        {[&] { m_board.SetTitle(blocks); }, FALSE, kRed, 71, 379, "the title, at its box"},
-        {[&] { AddCard(RECT{20, 150, 240, 230}, blocks, 1, TRUE); }, TRUE, kRed, 27, 227,
+        {[&] { m_board.SetTitle(blocks); }, FALSE, "", kRed, CBoardLayout::kTitle.left,
+            CBoardLayout::kTitle.right, "the title, at its box"},
+        // The face is 17..237 wide, so its centre is 127.
+        {[&] { AddCard(RECT{20, 150, 240, 230}, blocks, 1, TRUE); }, TRUE, "", kRed, 127 - 100, 127 + 100,
             "a card, 100 pixels either side of its face's centre"},
-        {[] {}, TRUE, kWhite, 11, 436, "the message, at the board"},
+        {[] {}, TRUE, blocks, kWhite, CBoardLayout::kBoard.left, CBoardLayout::kBoard.right,
+            "the message, at the board"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         c.setUp();
-        const CString status = c.crText == kWhite ? blocks : CString();
-        const wxImage image = Paint(c.bInGame, status);
+        const wxImage image = Paint(c.bInGame, c.strStatus);
         LONG left = kWholeWindow.right;
         LONG right = 0;
         for (int y = 0; y < kWholeWindow.bottom; ++y) {

@@ -2,9 +2,14 @@
 // labels in UTF-8 and Shift-JIS, and surfaces that draw nothing when they could not be made.
 #include "core/Dc.h"
 #include "core/DcWx.h"
+#include "core/WxHandles.h"
 #include "tests/render/FrameSurface.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -70,10 +75,12 @@ TEST_F(DcTest, Rectangle_PenOnOutermostRingBrushInsideRightAndBottomOutside)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         const RECT& e = c.expected;
-        // Every pixel around and inside the box, so a blended corner or a stray edge shows.
-        for (int y = std::max(0L, long{c.rc.top} - 2); y < std::max(c.rc.top, c.rc.bottom) + 2; ++y) {
-            for (int x = std::max(0L, long{std::min(c.rc.left, c.rc.right)} - 2); x < std::max(c.rc.left, c.rc.right) + 2;
-                 ++x) {
+        // Every pixel in and around the box, so a blended corner or a stray edge shows.
+        RECT around{std::min(c.rc.left, c.rc.right), std::min(c.rc.top, c.rc.bottom), std::max(c.rc.left, c.rc.right),
+            std::max(c.rc.top, c.rc.bottom)};
+        InflateRect(&around, 2, 2);
+        for (int y = around.top; y < around.bottom; ++y) {
+            for (int x = around.left; x < around.right; ++x) {
                 const bool inside = x >= e.left && x < e.right && y >= e.top && y < e.bottom;
                 const bool ring = inside && (x == e.left || x == e.right - 1 || y == e.top || y == e.bottom - 1);
                 const COLORREF expected = ring ? kPen : inside ? kBrush : kPaper;
@@ -250,6 +257,59 @@ TEST_F(DcTest, Surface_ThatCouldNotBeMade_DrawsAndCopiesNothing)
     EXPECT_FALSE(Rectangle(noWindow.m_hDC, 0, 0, 50, 50));
     EXPECT_FALSE(Rectangle(paint.m_hDC, 0, 0, 50, 50));
     EXPECT_EQ(InkBounds(m_surface.Snapshot(), RECT{0, 0, 320, 120}, kPaper), RECT{});
+}
+
+TEST_F(DcTest, DrawIcon_DrawsTheBundlesLargePictureAtThePoint)
+{
+    HICON__ icon;
+    for (const auto& [nSide, color] : {std::pair{16, *wxBLUE}, std::pair{32, *wxRED}}) {
+        wxBitmap picture(nSide, nSide, 24);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(wxBrush(color));
+            dc.Clear();
+        }
+        wxIcon oneSize;
+        oneSize.CopyFromBitmap(picture);
+        icon.bundle.AddIcon(oneSize);
+    }
+
+    EXPECT_TRUE(m_surface.GetDC()->DrawIcon(100, 40, &icon));
+    EXPECT_FALSE(m_surface.GetDC()->DrawIcon(0, 0, nullptr));
+    const wxImage image = m_surface.Snapshot();
+    EXPECT_EQ(InkBounds(image, RECT{0, 0, 320, 120}, kPaper), (RECT{100, 40, 132, 72}));
+    EXPECT_EQ(PixelAt(image, 131, 71), RGB(255, 0, 0));
+}
+
+// The window layer's way in: a CWnd whose m_hWnd is a wx window, painted from its paint handler.
+TEST(PaintDc, InsideTheWindowsPaintHandler_HasTheWindowToDrawOn)
+{
+    // wx deletes a top-level window itself once it is destroyed.
+    auto* pFrame = new wxFrame(nullptr, wxID_ANY, "paint", wxDefaultPosition, wxSize(200, 150));
+    CWnd wnd;
+    wnd.m_hWnd = AfxMakeHwnd(pFrame);
+    bool bPainted = false;
+    BOOL bDrawn = FALSE;
+    pFrame->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        CPaintDC dc(&wnd);
+        CBrush brush;
+        brush.CreateSolidBrush(RGB(0, 200, 0));
+        dc.SelectObject(&brush);
+        bDrawn = Rectangle(dc.m_hDC, 0, 0, 50, 50);
+        dc.SelectObject(static_cast<CBrush*>(nullptr));
+        bPainted = true;
+    });
+    pFrame->Show();
+    pFrame->Refresh();
+    // A bounded wait for the first paint; the display decides when it comes.
+    for (int i = 0; i < 500 && !bPainted; ++i) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    EXPECT_TRUE(bPainted);
+    EXPECT_TRUE(bDrawn);
+    pFrame->Destroy();
+    wxTheApp->Yield(true);
 }
 
 } // namespace

@@ -30,12 +30,15 @@ int main(int argc, char** argv)
     // No GL: GDK's probe of GL visuals takes libGLX's and libX11's locks in an order ThreadSanitizer
     // reports, and nothing here draws with GL.
     setenv("GDK_GL", "disable", 0);
+    // wx owns the application object and deletes it in wxEntryCleanup.
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "cannot start wxWidgets: is there a display?\n");
+        const char* pszDisplay = std::getenv("DISPLAY");
+        std::fprintf(stderr, "cannot start wxWidgets on display \"%s\"\n", pszDisplay ? pszDisplay : "");
         return 1;
     }
     wxSetAssertHandler(FailOnWxAssert);
+    // wx would show its log messages in message boxes that nobody closes.
     wxLog::EnableLogging(false);
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();

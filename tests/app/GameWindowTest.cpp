@@ -1,0 +1,393 @@
+// The real program on an X server of its own, played with real pointer and key events: hover, a whole
+// game to its verdict, Stop, Read through the GTK file chooser, the ways to close, and the About box.
+// The program's test probe tells where the cards are and what the last paint showed.
+#include "XSession.h"
+
+#include "core/Rect.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using xsession::CChildProcess;
+using xsession::CXServer;
+using xsession::WaitFor;
+using Window = CXServer::XWindow;
+
+// Generous: the sanitizer builds run the program several times slower.
+constexpr auto kWait = 20s;
+
+constexpr unsigned long kButtonColour = 0x262626;
+constexpr unsigned long kHoverColour = 0xCC0000;
+constexpr unsigned long kFaceUpColour = 0xFAFAFA;
+constexpr unsigned long kFaceDownColour = 0x8C8C8C;
+
+struct ProbeCard {
+    RECT rect;
+    int nPair;
+    bool bFaceUp;
+    std::string strText;
+};
+
+struct Probe {
+    long nPaint = 0;
+    std::string strScreen;
+    std::string strStatus;
+    POINT origin;
+    std::map<std::string, RECT> rects;
+    std::vector<ProbeCard> cards;
+};
+
+std::optional<Probe> ReadProbe(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return std::nullopt;
+    Probe probe;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        if (key == "paint") {
+            fields >> probe.nPaint;
+        } else if (key == "screen") {
+            fields >> probe.strScreen;
+        } else if (key == "status") {
+            probe.strStatus = line.size() > 7 ? line.substr(7) : "";
+        } else if (key == "origin") {
+            fields >> probe.origin.x >> probe.origin.y;
+        } else if (key == "card") {
+            ProbeCard card;
+            int nFaceUp = 0;
+            fields >> card.rect.left >> card.rect.top >> card.rect.right >> card.rect.bottom >> card.nPair >> nFaceUp;
+            card.bFaceUp = nFaceUp != 0;
+            std::getline(fields >> std::ws, card.strText);
+            probe.cards.push_back(card);
+        } else if (key != "client") {
+            RECT& rect = probe.rects[key];
+            fields >> rect.left >> rect.top >> rect.right >> rect.bottom;
+        }
+    }
+    return probe.nPaint > 0 ? std::optional<Probe>(probe) : std::nullopt;
+}
+
+class GameWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (access(TWINFLIP_EXECUTABLE, X_OK) != 0)
+            GTEST_SKIP() << "no program at " << TWINFLIP_EXECUTABLE;
+        try {
+            m_pServer = std::make_unique<CXServer>();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no X server for the program: " << e.what();
+        }
+        m_directory = std::filesystem::path(testing::TempDir()) /
+                      ("twinflip-window-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_directory);
+        m_probePath = m_directory / "probe";
+        m_pGame = std::make_unique<CChildProcess>(std::vector<std::string>{TWINFLIP_EXECUTABLE},
+            std::vector<std::string>{"DISPLAY=" + m_pServer->GetName(), "TWINFLIP_TEST_PROBE=" + m_probePath.string(),
+                // No D-Bus here: GTK's settings stay in memory, and no accessibility bridge.
+                "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GDK_GL=disable"});
+        ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
+        ASSERT_TRUE(WaitFor([this] { return !m_pServer->ViewableWindows(m_pGame->GetPid()).empty(); }, kWait));
+        m_mainWindow = *m_pServer->ViewableWindows(m_pGame->GetPid()).begin();
+    }
+
+    // Every test ends with the program closing cleanly, so that a sanitizer report on its way out
+    // fails the test too.
+    void TearDown() override
+    {
+        if (m_pGame && !m_pGame->WaitForExit(0ms))
+            m_pServer->SendCloseBox(m_mainWindow);
+        if (m_pGame) {
+            const std::optional<int> status = m_pGame->WaitForExit(kWait);
+            EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+                << "the program did not end cleanly: " << (status ? *status : -1);
+        }
+        m_pGame.reset();
+        m_pServer.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_directory, error);
+    }
+
+    bool WaitForProbe(const std::function<bool(const Probe&)>& condition, std::chrono::milliseconds timeout = kWait)
+    {
+        return WaitFor([&] {
+            m_probe = ReadProbe(m_probePath).value_or(Probe{});
+            return m_probe.nPaint > 0 && condition(m_probe);
+        }, timeout);
+    }
+
+    POINT ScreenPoint(POINT client) const
+    {
+        return POINT{m_probe.origin.x + client.x, m_probe.origin.y + client.y};
+    }
+
+    static POINT Centre(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+    void MoveTo(POINT client)
+    {
+        const POINT screen = ScreenPoint(client);
+        ASSERT_TRUE(m_pServer->Xdotool({"mousemove", std::to_string(screen.x), std::to_string(screen.y)}));
+    }
+
+    void ClickAt(POINT client, const std::string& button = "1")
+    {
+        MoveTo(client);
+        ASSERT_TRUE(m_pServer->Xdotool({"click", button}));
+    }
+
+    void DoubleClickAt(POINT client)
+    {
+        MoveTo(client);
+        ASSERT_TRUE(m_pServer->Xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+    }
+
+    void PressKey(const std::string& key, Window focus)
+    {
+        // There is no window manager to give the focus, so the test gives it as one would.
+        ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(focus)}));
+        ASSERT_TRUE(m_pServer->Xdotool({"key", key}));
+    }
+
+    bool WaitForPixel(POINT client, unsigned long colour)
+    {
+        const POINT screen = ScreenPoint(client);
+        return WaitFor([&] { return m_pServer->GetPixel(screen.x, screen.y) == colour; }, kWait);
+    }
+
+    // Start, then wait for the preview with every card face up.
+    void StartGame()
+    {
+        ClickAt(Centre(m_probe.rects["start"]));
+        ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
+            return probe.strScreen == "game" && probe.cards.size() == 10 &&
+                   std::all_of(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; });
+        }));
+    }
+
+    void WaitForCardsDown()
+    {
+        ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
+            return probe.cards.size() == 10 &&
+                   std::none_of(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; });
+        }));
+    }
+
+    std::set<Window> OtherWindows()
+    {
+        std::set<Window> windows = m_pServer->ViewableWindows(0);
+        windows.erase(m_mainWindow);
+        return windows;
+    }
+
+    std::unique_ptr<CXServer> m_pServer;
+    std::unique_ptr<CChildProcess> m_pGame;
+    std::filesystem::path m_directory;
+    std::filesystem::path m_probePath;
+    Window m_mainWindow = 0;
+    Probe m_probe;
+};
+
+TEST_F(GameWindowTest, Hover_OverStart_ColoursOnlyThatButton)
+{
+    const RECT start = m_probe.rects["start"];
+    const RECT exit = m_probe.rects["exit"];
+    // Inside the outline, clear of the label.
+    const POINT startFill{start.left + 3, start.top + 3};
+    const POINT exitFill{exit.left + 3, exit.top + 3};
+    MoveTo(Centre(m_probe.rects["title"]));
+    EXPECT_TRUE(WaitForPixel(startFill, kButtonColour));
+
+    MoveTo(Centre(start));
+
+    EXPECT_TRUE(WaitForPixel(startFill, kHoverColour));
+    EXPECT_TRUE(WaitForPixel(exitFill, kButtonColour));
+}
+
+struct GameCase {
+    int nMisses;
+    const char* pszVerdict;
+};
+
+void PrintTo(const GameCase& game, std::ostream* pOut)
+{
+    *pOut << game.nMisses << " miss(es)";
+}
+
+class GameWindowGameTest : public GameWindowTest, public testing::WithParamInterface<GameCase> {};
+
+TEST_P(GameWindowGameTest, PlayingEveryPair_ShowsTheVerdictThenTheTitle)
+{
+    StartGame();
+    const ProbeCard first = m_probe.cards[0];
+    EXPECT_TRUE(WaitForPixel(POINT{first.rect.left + 4, first.rect.top + 4}, kFaceUpColour));
+    WaitForCardsDown();
+    EXPECT_TRUE(WaitForPixel(POINT{first.rect.left + 4, first.rect.top + 4}, kFaceDownColour));
+
+    std::map<int, std::vector<ProbeCard>> pairs;
+    for (const ProbeCard& card : m_probe.cards)
+        pairs[card.nPair].push_back(card);
+    ASSERT_EQ(pairs.size(), 5U);
+    for (int nMiss = 0; nMiss < GetParam().nMisses; ++nMiss) {
+        // One card of the first pair and one of the second: judged a miss and turned back down.
+        DoubleClickAt(Centre(pairs.begin()->second[0].rect));
+        DoubleClickAt(Centre(std::next(pairs.begin())->second[0].rect));
+        ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
+            return std::count_if(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; }) == 2;
+        }));
+        WaitForCardsDown();
+    }
+    for (const auto& [nPair, cards] : pairs) {
+        for (const ProbeCard& card : cards)
+            DoubleClickAt(Centre(card.rect));
+        const int nGone = nPair;
+        ASSERT_TRUE(WaitForProbe([nGone](const Probe& probe) {
+            return std::none_of(probe.cards.begin(), probe.cards.end(), [nGone](const ProbeCard& card) { return card.nPair == nGone; });
+        })) << "pair " << nPair << " stayed";
+    }
+
+    EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "game" && !probe.strStatus.empty(); }));
+    EXPECT_EQ(m_probe.strStatus, GetParam().pszVerdict);
+    EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Verdicts, GameWindowGameTest,
+    testing::Values(GameCase{0, "Perfect!!"}, GameCase{1, "Finish!!"}),
+    [](const testing::TestParamInfo<GameCase>& test) { return test.param.nMisses ? "WithAMiss" : "WithoutAMiss"; });
+
+TEST_F(GameWindowTest, Stop_DuringAGame_ReturnsToTheTitle)
+{
+    StartGame();
+    const RECT stop = m_probe.rects["stop"];
+
+    ClickAt(Centre(stop));
+
+    EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
+    // The erase clears the Stop button's place back to the window's background.
+    const unsigned long background = m_pServer->GetPixel(m_probe.origin.x + 1, m_probe.origin.y + stop.bottom);
+    EXPECT_TRUE(WaitForPixel(POINT{stop.left + 3, stop.top + 3}, background));
+}
+
+TEST_F(GameWindowTest, Read_AWordFile_PutsItsWordsOnTheNextGame)
+{
+    const std::filesystem::path file = m_directory / "words.csv";
+    std::ofstream(file) << "apple,ringo\nbook,hon\ncat,neko\ndog,inu\negg,tamago\nfish,sakana\n";
+    const std::set<std::string> expected{"apple", "ringo", "book", "hon", "cat", "neko", "dog", "inu", "egg", "tamago"};
+
+    ClickAt(Centre(m_probe.rects["read"]));
+    std::set<Window> chooser;
+    ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
+    // Typing a path opens the chooser's location field.
+    ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(*chooser.begin())}));
+    ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", file.string()}));
+    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
+
+    StartGame();
+
+    std::set<std::string> shown;
+    for (const ProbeCard& card : m_probe.cards)
+        shown.insert(card.strText);
+    EXPECT_EQ(shown, expected);
+}
+
+enum class CloseBy { ExitButton, Escape, CloseBox };
+
+struct CloseCase {
+    CloseBy how;
+    bool bDuringPreview;
+    const char* pszName;
+};
+
+void PrintTo(const CloseCase& close, std::ostream* pOut)
+{
+    *pOut << close.pszName;
+}
+
+class GameWindowCloseTest : public GameWindowTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(GameWindowCloseTest, Closing_EndsTheProgramWithStatusZero)
+{
+    if (GetParam().bDuringPreview)
+        StartGame();
+    switch (GetParam().how) {
+    case CloseBy::ExitButton:
+        ClickAt(Centre(m_probe.rects["exit"]));
+        break;
+    case CloseBy::Escape:
+        MoveTo(Centre(m_probe.rects["title"]));
+        PressKey("Escape", m_mainWindow);
+        break;
+    case CloseBy::CloseBox:
+        m_pServer->SendCloseBox(m_mainWindow);
+        break;
+    }
+
+    const std::optional<int> status = m_pGame->WaitForExit(kWait);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GameWindowCloseTest,
+    testing::Values(CloseCase{CloseBy::ExitButton, false, "ExitButton"}, CloseCase{CloseBy::Escape, false, "Escape"},
+        CloseCase{CloseBy::CloseBox, false, "CloseBox"}, CloseCase{CloseBy::Escape, true, "EscapeDuringPreview"},
+        CloseCase{CloseBy::CloseBox, true, "CloseBoxDuringPreview"}),
+    [](const testing::TestParamInfo<CloseCase>& test) { return test.param.pszName; });
+
+TEST(GameProgramTest, WithoutADisplay_SaysSoInOneLineAndFails)
+{
+    struct Case {
+        const char* pszDisplay;
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {"", "no display named"},
+        {":65000", "a display nobody serves"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        const std::optional<xsession::ToolResult> result = xsession::RunProgram(
+            {TWINFLIP_EXECUTABLE}, {std::string("DISPLAY=") + c.pszDisplay, "WAYLAND_DISPLAY="}, true);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_TRUE(WIFEXITED(result->status) && WEXITSTATUS(result->status) != 0);
+        EXPECT_EQ(std::count(result->output.begin(), result->output.end(), '\n'), 1) << result->output;
+        EXPECT_NE(result->output.find("display"), std::string::npos) << result->output;
+    }
+}
+
+TEST_F(GameWindowTest, RightClick_OpensTheSystemMenuWhoseAboutItemOpensTheAboutBox)
+{
+    ClickAt(Centre(m_probe.rects["title"]), "3");
+    ASSERT_TRUE(WaitFor([&] { return !OtherWindows().empty(); }, kWait)) << "no menu";
+
+    // The About item is the last one; Up from no selection lands on it.
+    ASSERT_TRUE(m_pServer->Xdotool({"key", "Up"}));
+    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
+
+    Window about = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        for (Window window : OtherWindows()) {
+            if (m_pServer->GetTitle(window) == "Twinflipのﾊﾞｰｼﾞｮﾝ情報")
+                about = window;
+        }
+        return about != 0;
+    }, kWait)) << "no About box";
+    // Its OK button has the focus.
+    PressKey("Return", about);
+    EXPECT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the About box stayed";
+    EXPECT_FALSE(m_pGame->WaitForExit(0ms).has_value());
+}
+
+} // namespace

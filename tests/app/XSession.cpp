@@ -1,0 +1,133 @@
+// The X side of the test session, kept here so that Xlib's macros stay away from GoogleTest.
+#include "XSession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace xsession {
+
+namespace {
+// A window that has just gone is no reason to end the test process, which Xlib's default handler does.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
+CXServer::CXServer()
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    m_pServer = std::make_unique<CChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+            "-nolisten", "tcp", "-noreset"},
+        std::vector<std::string>{}, -1, fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd pfd{fds[0], POLLIN, 0};
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (number.find('\n') == std::string::npos && Clock::now() < deadline && poll(&pfd, 1, 100) >= 0) {
+        char ch;
+        if ((pfd.revents & (POLLIN | POLLHUP)) && read(fds[0], &ch, 1) == 1)
+            number += ch;
+        else if (pfd.revents & POLLHUP)
+            break;
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos)
+        throw std::runtime_error("Xvfb did not start");
+    m_strDisplay.assign(1, ':').append(number, 0, number.find('\n'));
+    XSetErrorHandler(IgnoreXError);
+    m_pDisplay = XOpenDisplay(m_strDisplay.c_str());
+    if (!m_pDisplay)
+        throw std::runtime_error("cannot open " + m_strDisplay);
+}
+
+CXServer::~CXServer()
+{
+    if (m_pDisplay)
+        XCloseDisplay(m_pDisplay);
+    m_pServer->Terminate();
+    m_pServer->WaitForExit(std::chrono::seconds(5));
+}
+
+std::set<CXServer::XWindow> CXServer::ViewableWindows(pid_t pid) const
+{
+    std::set<XWindow> windows;
+    Window root = DefaultRootWindow(m_pDisplay);
+    Window parent;
+    Window* pChildren = nullptr;
+    unsigned int nChildren = 0;
+    if (!XQueryTree(m_pDisplay, root, &root, &parent, &pChildren, &nChildren))
+        return windows;
+    for (unsigned int i = 0; i < nChildren; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_pDisplay, pChildren[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (pid == 0 || GetCardinal(pChildren[i], "_NET_WM_PID") == static_cast<long>(pid))
+            windows.insert(pChildren[i]);
+    }
+    if (pChildren)
+        XFree(pChildren);
+    return windows;
+}
+
+std::string CXServer::GetTitle(XWindow window) const
+{
+    Atom type;
+    int format;
+    unsigned long nItems, nAfter;
+    unsigned char* pData = nullptr;
+    std::string title;
+    if (XGetWindowProperty(m_pDisplay, window, XInternAtom(m_pDisplay, "_NET_WM_NAME", False), 0, 1024, False,
+            XInternAtom(m_pDisplay, "UTF8_STRING", False), &type, &format, &nItems, &nAfter, &pData) == Success &&
+        pData) {
+        title.assign(reinterpret_cast<char*>(pData), nItems);
+        XFree(pData);
+    }
+    return title;
+}
+
+void CXServer::SendCloseBox(XWindow window) const
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_pDisplay, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_pDisplay, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_pDisplay, window, False, NoEventMask, &event);
+    XFlush(m_pDisplay);
+}
+
+unsigned long CXServer::GetPixel(int x, int y) const
+{
+    XImage* pImage = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!pImage)
+        return 0xFFFFFFFF;
+    const unsigned long pixel = XGetPixel(pImage, 0, 0) & 0xFFFFFF;
+    XDestroyImage(pImage);
+    return pixel;
+}
+
+long CXServer::GetCardinal(XWindow window, const char* pszProperty) const
+{
+    Atom type;
+    int format;
+    unsigned long nItems, nAfter;
+    unsigned char* pData = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(m_pDisplay, window, XInternAtom(m_pDisplay, pszProperty, False), 0, 1, False, XA_CARDINAL,
+            &type, &format, &nItems, &nAfter, &pData) == Success &&
+        pData) {
+        if (nItems == 1)
+            value = *reinterpret_cast<long*>(pData);
+        XFree(pData);
+    }
+    return value;
+}
+
+} // namespace xsession
