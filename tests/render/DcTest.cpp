@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/utils.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -290,6 +291,8 @@ TEST(PaintDc, InsideTheWindowsPaintHandler_HasTheWindowToDrawOn)
     wnd.m_hWnd = AfxMakeHwnd(pFrame);
     bool bPainted = false;
     BOOL bDrawn = FALSE;
+    // A bounded wait for the first paint in an event loop of our own; the display decides when it comes.
+    wxGUIEventLoop loop;
     pFrame->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
         CPaintDC dc(&wnd);
         CBrush brush;
@@ -298,18 +301,17 @@ TEST(PaintDc, InsideTheWindowsPaintHandler_HasTheWindowToDrawOn)
         bDrawn = Rectangle(dc.m_hDC, 0, 0, 50, 50);
         dc.SelectObject(static_cast<CBrush*>(nullptr));
         bPainted = true;
+        loop.ScheduleExit();
     });
+    wxTimer timeout;
+    timeout.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.ScheduleExit(); });
+    timeout.StartOnce(5000);
     pFrame->Show();
     pFrame->Refresh();
-    // A bounded wait for the first paint; the display decides when it comes.
-    for (int i = 0; i < 500 && !bPainted; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    loop.Run();
     EXPECT_TRUE(bPainted);
     EXPECT_TRUE(bDrawn);
     pFrame->Destroy();
-    wxTheApp->Yield(true);
 }
 
 } // namespace
