@@ -6,10 +6,28 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <X11/Xlib.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
+
+// A busy X server now and then refuses a connection for a moment; wx cannot be started twice in
+// one process, so make sure the display answers before handing it to wx.
+bool WaitForDisplay()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (Display* pDisplay = XOpenDisplay(nullptr)) {
+            XCloseDisplay(pDisplay);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
 
 void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
@@ -32,7 +50,7 @@ int main(int argc, char** argv)
     setenv("GDK_GL", "disable", 0);
     // wx owns the application object and deletes it in wxEntryCleanup.
     wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) {
+    if (!WaitForDisplay() || !wxEntryStart(argc, argv)) {
         const char* pszDisplay = std::getenv("DISPLAY");
         std::fprintf(stderr, "cannot start wxWidgets on display \"%s\"\n", pszDisplay ? pszDisplay : "");
         return 1;
