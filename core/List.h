@@ -4,6 +4,7 @@
 #include "core/Types.h"
 
 #include <cassert>
+#include <memory>
 #include <utility>
 
 struct __POSITION;
@@ -22,14 +23,12 @@ public:
 
     POSITION AddTail(ARG_TYPE newElement)
     {
-        Node* node = new Node{m_pTail, nullptr, TYPE(newElement)};
-        if (m_pTail)
-            m_pTail->pNext = node;
-        else
-            m_pHead = node;
-        m_pTail = node;
+        auto node = std::make_unique<Node>(m_pTail, TYPE(newElement));
+        Node* pNode = node.get();
+        (m_pTail ? m_pTail->pNext : m_pHead) = std::move(node);
+        m_pTail = pNode;
         ++m_nCount;
-        return ToPosition(node);
+        return ToPosition(pNode);
     }
 
     // Precondition of the class library: the list is not empty.
@@ -37,7 +36,7 @@ public:
     {
         assert(m_pHead);
         TYPE value = std::move(m_pHead->data);
-        Unlink(m_pHead);
+        Unlink(m_pHead.get());
         return value;
     }
 
@@ -51,20 +50,21 @@ public:
 
     void RemoveAt(POSITION position) { Unlink(FromPosition(position)); }
 
+    // From the tail, one node at a time, so that a long list never unwinds a deep chain of owners.
     void RemoveAll()
     {
         while (m_pTail)
             Unlink(m_pTail);
     }
 
-    POSITION GetHeadPosition() const { return ToPosition(m_pHead); }
+    POSITION GetHeadPosition() const { return ToPosition(m_pHead.get()); }
     POSITION GetTailPosition() const { return ToPosition(m_pTail); }
 
     // Returns the element at position and moves position on to the next one (null after the tail).
     TYPE& GetNext(POSITION& position) const
     {
         Node* node = FromPosition(position);
-        position = ToPosition(node->pNext);
+        position = ToPosition(node->pNext.get());
         return node->data;
     }
 
@@ -75,16 +75,18 @@ public:
     {
         if (nIndex < 0 || nIndex >= m_nCount)
             return nullptr;
-        Node* node = m_pHead;
+        Node* node = m_pHead.get();
         while (nIndex-- > 0)
-            node = node->pNext;
+            node = node->pNext.get();
         return ToPosition(node);
     }
 
 private:
+    // Each node owns the next one; the list owns the head.
     struct Node {
+        Node(Node* pPrevNode, TYPE value) : pPrev(pPrevNode), data(std::move(value)) {}
         Node* pPrev;
-        Node* pNext;
+        std::unique_ptr<Node> pNext;
         TYPE data;
     };
 
@@ -93,13 +95,14 @@ private:
 
     void Unlink(Node* node)
     {
-        (node->pPrev ? node->pPrev->pNext : m_pHead) = node->pNext;
-        (node->pNext ? node->pNext->pPrev : m_pTail) = node->pPrev;
-        delete node;
+        std::unique_ptr<Node>& owner = node->pPrev ? node->pPrev->pNext : m_pHead;
+        std::unique_ptr<Node> removed = std::move(owner);
+        owner = std::move(removed->pNext);
+        (owner ? owner->pPrev : m_pTail) = removed->pPrev;
         --m_nCount;
     }
 
-    Node* m_pHead = nullptr;
+    std::unique_ptr<Node> m_pHead;
     Node* m_pTail = nullptr;
     int m_nCount = 0;
 };

@@ -52,7 +52,7 @@ public:
         return p;
     }
 
-    // Tail first, as the elements were appended in reverse.
+    // Tail first: the element appended last is destroyed first.
     void RemoveAll()
     {
         CSingleLock lock(&m_cs, TRUE);

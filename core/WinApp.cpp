@@ -79,6 +79,7 @@ int AfxWinMain(int argc, char** argv)
         std::fputs("twinflip: no application object\n", stderr);
         return 1;
     }
+    // wx owns its application object and deletes it when it cleans up.
     wxApp::SetInstance(new CToolkitApp);
     bool bStarted;
     {

@@ -12,8 +12,7 @@ CControlThread::CControlThread()
 CControlThread::~CControlThread()
 {
     // Run may still be taking clicks: the thread must be gone before the queue is.
-    RequestStop();
-    WaitForEnd();
+    StopAndWait();
     m_clickQueue.RemoveAll();
     m_listRunControls.RemoveAll();
     m_listIdleControls.RemoveAll();

@@ -43,8 +43,7 @@ CGameThread::CGameThread() = default;
 
 CGameThread::~CGameThread()
 {
-    RequestStop();
-    WaitForEnd();
+    StopAndWait();
 }
 
 void CGameThread::Invalidate()
@@ -88,9 +87,13 @@ void CGameThread::Run()
     }
 
     SetStatusText(CString(m_nMisses != 0 ? kVerdictFinish : kVerdictPerfect));
+    // Shown at once, not only when the mouse next moves.
     Invalidate();
     Sleep(kVerdictMs);
-    m_pBoard->m_bInGame = FALSE;
+    // A Stop pressed during the verdict has left the game screen already, and a Start after it may
+    // have entered it for the next game, which must not be sent back to the title screen.
+    if (m_bStopRequest == 0)
+        m_pBoard->m_bInGame = FALSE;
     Invalidate();
 }
 

@@ -19,6 +19,11 @@ CWorkerThread::CWorkerThread()
 
 CWorkerThread::~CWorkerThread()
 {
+    StopAndWait();
+}
+
+void CWorkerThread::StopAndWait()
+{
     RequestStop();
     WaitForEnd();
 }

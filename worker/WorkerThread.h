@@ -2,7 +2,8 @@
 //
 // Threads: the window's thread calls Start, RequestStop, WakeWorker, WaitForEnd, GetStatusText and
 // reads m_bRunning; the worker thread runs Run and CheckPoint. Shared fields and their guards:
-//   m_bStopRequest  window (RequestStop, Start) and worker (abort clears it)  atomic
+//   m_bStopRequest  window (RequestStop, Start); worker (abort clears it, a   atomic
+//                   deferred reset sets it for a stop made meanwhile)
 //   m_bRunning      worker (ThreadProc); window (Reset)                       atomic
 //   m_bPause        Reset only (tests set it)                                 atomic
 //   m_bHalt         worker (Halt); Reset                                      atomic
@@ -65,6 +66,8 @@ public:
     // Blocks until no thread of this worker runs; from then on none touches the object. Not for the
     // worker thread itself.
     void WaitForEnd();
+    // RequestStop, then WaitForEnd: what every destructor whose Run uses its own members does first.
+    void StopAndWait();
     // On the worker: waits without spinning until WakeWorker, a stop request or the timeout. Returns at
     // once when a wake-up is already pending. TRUE when woken or stopped, FALSE on the timeout.
     BOOL WaitForWork(DWORD dwTimeoutMs);

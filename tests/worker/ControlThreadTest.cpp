@@ -17,8 +17,7 @@ class CClickTaker : public CControlThread {
 public:
     ~CClickTaker() override
     {
-        RequestStop();
-        WaitForEnd();
+        StopAndWait();
     }
     void Run() override
     {

@@ -85,8 +85,7 @@ public:
     explicit CTracedGame(CTrace& trace) : m_trace(trace) {}
     ~CTracedGame() override
     {
-        RequestStop();
-        WaitForEnd();
+        StopAndWait();
     }
     using CGameThread::SetStatusText;
     void SetStatusText(CString text) override
@@ -284,6 +283,33 @@ TEST_F(GameThreadTest, Start_AfterAStoppedGame_DealsFreshCardsAndTakesTheLeftCli
     EXPECT_EQ(trace.Text(), std::string(kPreview) + " " + kTurn) << "the queued click turns a new card";
     EXPECT_EQ(board.GetFaceUpCount(), 1);
     EXPECT_EQ(game.m_clickQueue.GetCount(), 0);
+}
+
+TEST_F(GameThreadTest, StopAndStart_DuringTheVerdict_LeaveTheNextGameOnTheGameScreen)
+{
+    std::atomic<bool> bStoppedAndStarted{false};
+    std::atomic<int> nInGameDuringNextPreview{-1};
+    AfxSetSleepHookForTesting([&](DWORD dwMs) {
+        if (dwMs == 1000 && !bStoppedAndStarted) {
+            Queue(PerfectRun());
+        } else if (dwMs == 2000 && !game.GetStatusText().IsEmpty() && !bStoppedAndStarted) {
+            // The player presses the drawn Stop while the verdict shows, then Start at once.
+            bStoppedAndStarted = true;
+            board.m_bInGame = FALSE;
+            game.RequestStop();
+            board.m_bInGame = TRUE;
+            game.Start();
+        } else if (dwMs == 1000) {
+            nInGameDuringNextPreview = board.m_bInGame.load();
+            game.RequestStop();
+        }
+    });
+
+    Play();
+
+    ASSERT_TRUE(bStoppedAndStarted);
+    EXPECT_EQ(nInGameDuringNextPreview, TRUE) << "the ending game must not send the next one to the title screen";
+    EXPECT_TRUE(board.m_bInGame);
 }
 
 TEST_F(GameThreadTest, RemoveAllCards_ByTheWindowDuringPlay_EndsTheGameWithItsVerdict)

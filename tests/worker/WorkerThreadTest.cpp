@@ -66,8 +66,7 @@ class CScriptedWorker : public CWorkerThread {
 public:
     ~CScriptedWorker() override
     {
-        RequestStop();
-        WaitForEnd();
+        StopAndWait();
     }
     void Run() override { m_run(*this); }
     void OnAbort() override { ++m_nAborts; }
