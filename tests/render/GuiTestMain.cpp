@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +42,8 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
     testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
@@ -53,6 +58,12 @@ int main(int argc, char** argv)
     if (!WaitForDisplay() || !wxEntryStart(argc, argv)) {
         const char* pszDisplay = std::getenv("DISPLAY");
         std::fprintf(stderr, "cannot start wxWidgets on display \"%s\"\n", pszDisplay ? pszDisplay : "");
+        // Under load GTK now and then fails to start although the display answers, and it cannot be
+        // started twice in one process: a fresh process gets one more try.
+        if (!std::getenv("TWINFLIP_GUI_TEST_RESTARTED")) {
+            setenv("TWINFLIP_GUI_TEST_RESTARTED", "1", 1);
+            execv("/proc/self/exe", arguments.data());
+        }
         return 1;
     }
     wxSetAssertHandler(FailOnWxAssert);

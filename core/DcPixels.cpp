@@ -1,0 +1,98 @@
+// Rectangles, blits and icons: the drawing that must land on exactly the pixels GDI would touch.
+#include "core/DcImpl.h"
+
+#include "core/WxHandles.h"
+
+#include <wx/brush.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/pen.h>
+
+#include <utility>
+
+namespace {
+
+void Fill(wxDC& dc, const PixelRect& rect, COLORREF color)
+{
+    if (rect.IsEmpty())
+        return;
+    // A fill on whole pixels with no outline is exact, unlike an outlined wx rectangle.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ToWxColour(color)));
+    dc.DrawRectangle(rect.x, rect.y, rect.width, rect.height);
+}
+
+// XOR needs the pixels underneath: read the area back, combine, and put it back.
+void XorRectangle(wxMemoryDC& dc, const PixelRect& rect, COLORREF penColor, COLORREF brushColor)
+{
+    const wxBitmap& target = dc.GetSelectedBitmap();
+    const wxRect area = wxRect(rect.x, rect.y, rect.width, rect.height).Intersect(
+        wxRect(0, 0, target.GetWidth(), target.GetHeight()));
+    if (area.IsEmpty())
+        return;
+    wxImage image = dc.GetAsBitmap(&area).ConvertToImage();
+    if (!image.IsOk())
+        return;
+    for (int y = 0; y < area.height; ++y) {
+        for (int x = 0; x < area.width; ++x) {
+            const int px = area.x + x;
+            const int py = area.y + y;
+            const bool onRing = px == rect.x || py == rect.y || px == rect.x + rect.width - 1
+                || py == rect.y + rect.height - 1;
+            const COLORREF color = onRing ? penColor : brushColor;
+            image.SetRGB(x, y, static_cast<unsigned char>(image.GetRed(x, y) ^ GetRValue(color)),
+                static_cast<unsigned char>(image.GetGreen(x, y) ^ GetGValue(color)),
+                static_cast<unsigned char>(image.GetBlue(x, y) ^ GetBValue(color)));
+        }
+    }
+    dc.DrawBitmap(wxBitmap(image), area.x, area.y);
+}
+
+} // namespace
+
+BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
+{
+    if (dwRop != SRCCOPY || !pSrcDC || nWidth < 0 || nHeight < 0)
+        return FALSE;
+    if (!m_pImpl->CanDraw() || !pSrcDC->GetImpl()->CanDraw())
+        return FALSE;
+    if (nWidth == 0 || nHeight == 0)
+        return TRUE;
+    return m_pImpl->dc->Blit(x, y, nWidth, nHeight, pSrcDC->GetImpl()->dc, xSrc, ySrc, wxCOPY) ? TRUE : FALSE;
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
+{
+    if (!hIcon || !m_pImpl->CanDraw())
+        return FALSE;
+    // DrawIcon shows an icon at the large size.
+    const wxIcon icon = hIcon->bundle.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NEAREST_LARGER);
+    if (!icon.IsOk())
+        return FALSE;
+    m_pImpl->dc->DrawIcon(icon, x, y);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    if (!hdc)
+        return FALSE;
+    CDC::Impl& impl = *reinterpret_cast<CDC::Impl*>(hdc);
+    if (!impl.CanDraw())
+        return FALSE;
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    const PixelRect outer{left, top, right - left, bottom - top};
+    if (outer.IsEmpty())
+        return TRUE;
+    if (impl.rop == R2_XORPEN && impl.memory) {
+        XorRectangle(*impl.memory, outer, impl.penColor, impl.brushColor);
+        return TRUE;
+    }
+    // The ring is the whole rectangle in the pen's colour with the interior filled over it.
+    Fill(*impl.dc, outer, impl.penColor);
+    Fill(*impl.dc, PixelRect{left + 1, top + 1, outer.width - 2, outer.height - 2}, impl.brushColor);
+    return TRUE;
+}

@@ -1,0 +1,94 @@
+// Pens, brushes, fonts and bitmaps: made on wxWidgets, held by the objects until deleted.
+#include "core/DcImpl.h"
+
+#include "core/DcWx.h"
+#include "core/FontFace.h"
+
+#include <wx/dcscreen.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int ScreenPixelsPerInch()
+{
+    static const int ppi = [] {
+        const int measured = wxScreenDC().GetPPI().y;
+        return measured > 0 ? measured : 96;
+    }();
+    return ppi;
+}
+
+} // namespace
+
+CGdiObject::CGdiObject() = default;
+CGdiObject::~CGdiObject() = default;
+
+BOOL CGdiObject::DeleteObject()
+{
+    if (!m_pImpl)
+        return FALSE;
+    m_pImpl.reset();
+    return TRUE;
+}
+
+BOOL CPen::CreatePen(int, int, COLORREF crColor)
+{
+    m_pImpl = std::make_unique<Impl>();
+    m_pImpl->color = crColor;
+    return TRUE;
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF crColor)
+{
+    m_pImpl = std::make_unique<Impl>();
+    m_pImpl->color = crColor;
+    return TRUE;
+}
+
+BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
+{
+    // As GDI: the em height in whole pixels, tenths of a point at the device's resolution, rounded.
+    int ppi = ScreenPixelsPerInch();
+    if (wxDC* pWxDC = GetWxDC(pDC); pWxDC && pWxDC->GetPPI().y > 0)
+        ppi = pWxDC->GetPPI().y;
+    const long pixels = std::lround(static_cast<double>(std::abs(nPointSize)) * ppi / 720.0);
+    if (pixels <= 0)
+        return FALSE;
+    // wx renders points at the screen's resolution, so the pixel height is turned back into points.
+    wxFontInfo info(static_cast<double>(pixels) * 72.0 / ScreenPixelsPerInch());
+    const std::string face = MapFontFace(lpszFaceName ? lpszFaceName : "");
+    if (face.empty())
+        info.Family(wxFONTFAMILY_SWISS);
+    else
+        info.FaceName(wxString::FromUTF8(face.c_str()));
+    wxFont font(info);
+    if (!font.IsOk())
+        return FALSE;
+    m_pImpl = std::make_unique<Impl>();
+    m_pImpl->font = font;
+    return TRUE;
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
+{
+    if (nWidth <= 0 || nHeight <= 0)
+        return FALSE;
+    wxBitmap bitmap;
+    if (wxDC* pWxDC = GetWxDC(pDC); pWxDC && pWxDC->IsOk())
+        bitmap.Create(nWidth, nHeight, *pWxDC);
+    else
+        bitmap.Create(nWidth, nHeight, 24);
+    if (!bitmap.IsOk())
+        return FALSE;
+    {
+        wxMemoryDC clear(bitmap);
+        clear.SetBackground(*wxBLACK_BRUSH);
+        clear.Clear();
+    }
+    m_pImpl = std::make_unique<Impl>();
+    m_pImpl->bitmap = bitmap;
+    return TRUE;
+}
