@@ -10,6 +10,8 @@
 #include "core/Thread.h"
 #include "core/WinApp.h"
 
+#include <exception>
+
 namespace {
 constexpr UINT_PTR kControlsTimer = 0;
 constexpr UINT kControlsPeriodMs = 500;
@@ -134,11 +136,13 @@ void CGameDlg::OnStop()
 void CGameDlg::OnRead()
 {
     // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
-    // and the player sees which file failed and why.
+    // and the player sees which file failed and why. Nothing a load throws may end the program.
     try {
         m_board.GetWordList()->LoadWordList(CString(), 0);
     } catch (const CFileException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what(), MB_ICONEXCLAMATION);
     }
 }
 

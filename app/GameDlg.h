@@ -4,6 +4,8 @@
 // Threads: every handler runs on the window's thread. The worker changes the board's cards and flags
 // and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
 // worker only through its locked queue and the status text only through GetStatusText.
+//
+// OnPaint writes the end-to-end tests' probe (app/TestProbe.h); off unless TWINFLIP_TEST_PROBE names a file.
 #pragma once
 
 #include "cards/CardBoard.h"

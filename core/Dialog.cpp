@@ -53,6 +53,7 @@ INT_PTR CDialog::DoModal()
     if (!pParent && !(pTemplate->dwExStyle & WS_EX_APPWINDOW) && AfxGetApp() && AfxGetApp()->m_pMainWnd != this)
         pParent = AfxGetWxWindow(AfxGetApp()->m_pMainWnd);
 
+    // wx owns its windows: DestroyWindow hands this one back with Destroy, and wx deletes it.
     auto* pWindow = new CDialogWindow(this, pParent, *pTemplate);
     m_pImpl->pWindow = pWindow;
     m_hWnd = AfxMakeHwnd(pWindow);
@@ -283,6 +284,11 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
     default:
         return FALSE;
     }
+}
+
+void CDialog::OnLButtonDown(UINT, POINT)
+{
+    Default();
 }
 
 void CDialog::OnLButtonDblClk(UINT, POINT)

@@ -76,6 +76,8 @@ protected:
     virtual void OnPaint();
     virtual HCURSOR OnQueryDragIcon();
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // Each left press comes as exactly one of these two, by the platform's double-click rule.
+    virtual void OnLButtonDown(UINT nFlags, POINT point);
     virtual void OnLButtonDblClk(UINT nFlags, POINT point);
     virtual void OnLButtonUp(UINT nFlags, POINT point);
     virtual void OnMouseMove(UINT nFlags, POINT point);

@@ -2,19 +2,12 @@
 // the way the original platform sends its messages.
 #include "core/DialogWindow.h"
 
+#include "core/DialogControls.h"
 #include "core/DialogUnits.h"
-#include "core/FontFace.h"
-#include "core/Icon.h"
 #include "core/WxHandles.h"
 
-#include <wx/button.h>
-#include <wx/dcscreen.h>
 #include <wx/menu.h>
-#include <wx/statbmp.h>
-#include <wx/stattext.h>
-
-#include <cmath>
-#include <string>
+#include <wx/settings.h>
 
 namespace {
 
@@ -23,26 +16,18 @@ constexpr int kFirstMenuItem = 100;
 // Latin letters whose average width is the horizontal base unit.
 constexpr const char* kBaseUnitLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-wxString FromBytes(LPCTSTR psz)
+// GTK's settings, as the player may have changed them; the original platform's defaults without.
+DoubleClickLimits SystemDoubleClickLimits(const wxWindow* pWindow)
 {
-    return wxString::FromUTF8(psz ? psz : "");
-}
-
-// As the drawing layer makes fonts: a whole em height in pixels, the template's face mapped.
-wxFont MakeDialogFont(const DialogTemplate& dialogTemplate)
-{
-    static const int ppi = [] {
-        const int measured = wxScreenDC().GetPPI().y;
-        return measured > 0 ? measured : 96;
-    }();
-    const long pixels = std::lround(static_cast<double>(dialogTemplate.nPointSize) * ppi / 72.0);
-    wxFontInfo info(static_cast<double>(pixels > 0 ? pixels : 12) * 72.0 / ppi);
-    const std::string face = MapFontFace(dialogTemplate.pszFaceName ? dialogTemplate.pszFaceName : "");
-    if (face.empty())
-        info.Family(wxFONTFAMILY_SWISS);
-    else
-        info.FaceName(wxString::FromUTF8(face.c_str()));
-    return wxFont(info);
+    DoubleClickLimits limits;
+    const int nTimeMs = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC, pWindow);
+    if (nTimeMs > 0)
+        limits.nTimeMs = static_cast<DWORD>(nTimeMs);
+    // wx gives the width of the square around the first press: twice GTK's distance.
+    const int nWidth = wxSystemSettings::GetMetric(wxSYS_DCLICK_X, pWindow);
+    if (nWidth > 0)
+        limits.nDistance = nWidth / 2;
+    return limits;
 }
 
 UINT MouseFlags(const wxMouseEvent& event)
@@ -74,103 +59,7 @@ long StyleOf(const DialogTemplate& dialogTemplate)
     return style;
 }
 
-wxWindow* CreateItem(wxWindow* pParent, const DialogItemTemplate& item, RECT rc)
-{
-    const wxPoint position(rc.left, rc.top);
-    const wxSize size(rc.right - rc.left, rc.bottom - rc.top);
-    wxWindow* pWindow = nullptr;
-    switch (item.kind) {
-    case DialogItemKind::PushButton: {
-        auto* pButton = new wxButton(pParent, item.nID, FromBytes(item.pszText), position, size);
-        if (item.dwStyle & BS_DEFPUSHBUTTON)
-            pButton->SetDefault();
-        pWindow = pButton;
-        break;
-    }
-    case DialogItemKind::Static: {
-        long style = wxST_NO_AUTORESIZE;
-        if (item.dwStyle & SS_SUNKEN)
-            style |= wxBORDER_SUNKEN;
-        else if (item.dwStyle & WS_BORDER)
-            style |= wxBORDER_SIMPLE;
-        auto* pText = new wxStaticText(pParent, item.nID, wxString(), position, size, style);
-        if (item.dwStyle & SS_NOPREFIX)
-            pText->SetLabelText(FromBytes(item.pszText));
-        else
-            pText->SetLabel(FromBytes(item.pszText));
-        pWindow = pText;
-        break;
-    }
-    case DialogItemKind::Icon: {
-        // An icon control takes the size of its picture, whatever the template says.
-        wxBitmap bitmap;
-        if (HICON hIcon = AfxLoadIcon(item.nIconID))
-            bitmap = wxBitmap(hIcon->bundle.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
-        pWindow = new wxStaticBitmap(pParent, item.nID, bitmap, position, wxSize(kLargeIconSize, kLargeIconSize));
-        break;
-    }
-    }
-    pWindow->Enable(!(item.dwStyle & WS_DISABLED));
-    pWindow->Show((item.dwStyle & WS_VISIBLE) != 0);
-    return pWindow;
-}
-
 } // namespace
-
-// Before the window is first shown GTK cannot tell, and the window's own position stands in: the
-// dialog's OnInitDialog only needs the two directions of conversion to agree.
-wxPoint ClientOrigin(const wxWindow* pWindow)
-{
-    return pWindow->IsShownOnScreen() ? pWindow->ClientToScreen(wxPoint(0, 0)) : pWindow->GetPosition();
-}
-
-CDialogItem::CDialogItem(int nID, wxWindow* pWindow, const CDialog* pDialog) : m_nID(nID), m_pDialog(pDialog)
-{
-    m_hWnd = AfxMakeHwnd(pWindow);
-}
-
-BOOL CDialogItem::EnableWindow(BOOL bEnable)
-{
-    wxWindow* pWindow = AfxGetWxWindow(this);
-    const BOOL bWasDisabled = !pWindow->IsThisEnabled();
-    pWindow->Enable(bEnable != FALSE);
-    return bWasDisabled;
-}
-
-// Hidden controls have no place on the screen of their own, so this and the dialog's ScreenToClient
-// both go through the dialog's client origin and undo each other exactly.
-void CDialogItem::GetWindowRect(RECT* pRect) const
-{
-    const wxRect rect = AfxGetWxWindow(this)->GetRect();
-    const wxPoint origin = ClientOrigin(AfxGetWxWindow(m_pDialog));
-    SetRect(pRect, origin.x + rect.x, origin.y + rect.y, origin.x + rect.GetRight() + 1,
-        origin.y + rect.GetBottom() + 1);
-}
-
-void CDialogItem::GetClientRect(RECT* pRect) const
-{
-    const wxSize size = AfxGetWxWindow(this)->GetClientSize();
-    SetRect(pRect, 0, 0, size.x, size.y);
-}
-
-void RepaintChannel::Flush(const std::shared_ptr<RepaintChannel>& pChannel)
-{
-    wxWindow* pWindow;
-    bool bErase;
-    bool bWhole;
-    wxRect rect;
-    {
-        std::lock_guard lock(pChannel->mutex);
-        pWindow = pChannel->pWindow;
-        bErase = pChannel->bErase;
-        bWhole = pChannel->bWhole;
-        rect = pChannel->rect;
-        pChannel->bQueued = pChannel->bErase = pChannel->bWhole = false;
-        pChannel->rect = wxRect();
-    }
-    if (pWindow)
-        pWindow->Refresh(bErase, bWhole ? nullptr : &rect);
-}
 
 // Holds the keyboard focus for a dialog none of whose controls takes it, as the dialog itself does on
 // the original platform, so that Escape and the menu keys reach it. It lies outside the client area.
@@ -183,14 +72,15 @@ public:
 };
 
 CDialogWindow::CDialogWindow(CDialog* pOwner, wxWindow* pParent, const DialogTemplate& dialogTemplate)
-    : wxDialog(pParent, wxID_ANY, FromBytes(dialogTemplate.pszCaption), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(pParent, wxID_ANY, WxTextFromBytes(dialogTemplate.pszCaption), wxDefaultPosition, wxDefaultSize,
           StyleOf(dialogTemplate)),
       m_pOwner(pOwner)
 {
     Bind(wxEVT_PAINT, &CDialogWindow::OnPaintEvent, this);
     Bind(wxEVT_MOTION, &CDialogWindow::OnMouse, this);
+    Bind(wxEVT_LEFT_DOWN, &CDialogWindow::OnLeftPress, this);
+    Bind(wxEVT_LEFT_DCLICK, &CDialogWindow::OnLeftPress, this);
     Bind(wxEVT_LEFT_UP, &CDialogWindow::OnMouse, this);
-    Bind(wxEVT_LEFT_DCLICK, &CDialogWindow::OnMouse, this);
     Bind(wxEVT_CONTEXT_MENU, &CDialogWindow::OnContextMenu, this);
     Bind(wxEVT_CHAR_HOOK, &CDialogWindow::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CDialogWindow::OnCloseEvent, this);
@@ -212,7 +102,7 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
         DialogUnitsToPixelsX(dialogTemplate.cx, units), DialogUnitsToPixelsY(dialogTemplate.cy, units));
     SetClientSize(impl.clientSize);
     for (const DialogItemTemplate& item : dialogTemplate.items) {
-        wxWindow* pItem = CreateItem(this, item, DialogItemRect(item.x, item.y, item.cx, item.cy, units));
+        wxWindow* pItem = CreateDialogControl(this, item, DialogItemRect(item.x, item.y, item.cx, item.cy, units));
         // The template's font is every control's, as DS_SETFONT makes it on the original platform.
         pItem->SetFont(font);
         impl.items.push_back(std::make_unique<CDialogItem>(item.nID, pItem, m_pOwner));
@@ -245,7 +135,7 @@ void CDialogWindow::ShowSystemMenu(wxPoint point)
         if (items[i].nFlags & MF_SEPARATOR)
             menu.AppendSeparator();
         else
-            menu.Append(kFirstMenuItem + static_cast<int>(i), FromBytes(items[i].strText));
+            menu.Append(kFirstMenuItem + static_cast<int>(i), WxTextFromBytes(items[i].strText));
     }
     const int nChosen = GetPopupMenuSelectionFromUser(menu, point);
     if (nChosen >= kFirstMenuItem && nChosen < kFirstMenuItem + static_cast<int>(items.size()))
@@ -293,8 +183,24 @@ void CDialogWindow::OnMouse(wxMouseEvent& event)
         bDefault = Dispatch([&](CDialog* pDialog) { pDialog->OnMouseMove(nFlags, point); });
     else if (event.GetEventType() == wxEVT_LEFT_UP)
         bDefault = Dispatch([&](CDialog* pDialog) { pDialog->OnLButtonUp(nFlags, point); });
-    else if (event.GetEventType() == wxEVT_LEFT_DCLICK)
+    if (bDefault)
+        event.Skip();
+}
+
+// wx drops the surplus press GDK sends before its double and triple clicks, so each press comes
+// exactly once, as a left-down (a plain press or GDK's triple click) or a double-click; which of the
+// two is decided here again, by the original platform's rule.
+void CDialogWindow::OnLeftPress(wxMouseEvent& event)
+{
+    const UINT nFlags = MouseFlags(event);
+    const POINT point{event.GetPosition().x, event.GetPosition().y};
+    const PressKind kind =
+        m_leftPresses.Press(static_cast<DWORD>(event.GetTimestamp()), point, SystemDoubleClickLimits(this));
+    bool bDefault;
+    if (kind == PressKind::DoubleClick)
         bDefault = Dispatch([&](CDialog* pDialog) { pDialog->OnLButtonDblClk(nFlags, point); });
+    else
+        bDefault = Dispatch([&](CDialog* pDialog) { pDialog->OnLButtonDown(nFlags, point); });
     if (bDefault)
         event.Skip();
 }

@@ -1,55 +1,20 @@
-// The wx side of CDialog: the dialog's window, its controls as the game sees them, and the channel
-// that carries repaints from other threads. Private to the window layer.
+// The wx side of CDialog: the dialog's window, what the dialog keeps of it, and its timers. Private to
+// the window layer.
 #pragma once
 
 #include "core/Dialog.h"
+#include "core/DialogControls.h"
+#include "core/DialogItem.h"
 #include "core/DialogTemplate.h"
+#include "core/PressClassifier.h"
+#include "core/RepaintChannel.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
-
-constexpr int kLargeIconSize = 32;
-constexpr int kSmallIconSize = 16;
-
-// Where the client area starts on the screen.
-wxPoint ClientOrigin(const wxWindow* pWindow);
-
-// A control of the dialog, shown or not, as the game sees it through GetDlgItem.
-class CDialogItem : public CWnd {
-public:
-    CDialogItem(int nID, wxWindow* pWindow, const CDialog* pDialog);
-
-    int GetID() const { return m_nID; }
-
-    BOOL EnableWindow(BOOL bEnable) override;
-    void GetWindowRect(RECT* pRect) const override;
-    void GetClientRect(RECT* pRect) const override;
-
-private:
-    int m_nID;
-    const CDialog* m_pDialog;
-};
-
-// Repaints asked for by threads other than the window's, merged until the window's thread takes them.
-// The window pointer is written on the window's thread only, under the mutex like everything here.
-struct RepaintChannel {
-    std::mutex mutex;
-    wxWindow* pWindow = nullptr;
-    std::thread::id windowThread;
-    bool bQueued = false;
-    bool bErase = false;
-    bool bWhole = false;
-    wxRect rect;
-
-    // On the window's thread.
-    static void Flush(const std::shared_ptr<RepaintChannel>& pChannel);
-};
 
 // The message being handled: Default marks it for the platform's own handling afterwards.
 struct CurrentMessage {
@@ -96,6 +61,7 @@ private:
     void FocusKeySinkIfIdle();
     void OnPaintEvent(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
+    void OnLeftPress(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnCloseEvent(wxCloseEvent& event);
@@ -103,7 +69,9 @@ private:
     void OnShowEvent(wxShowEvent& event);
 
     CDialog* m_pOwner;
+    // A child window, which wx destroys with this one.
     CKeySink* m_pKeySink = nullptr;
+    CPressClassifier m_leftPresses;
 };
 
 // A timer of SetTimer: each tick reaches the dialog's OnTimer with the timer's id.

@@ -3,11 +3,15 @@ twinflip_library(twinflip_window SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DialogTemplate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogUnits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogItem.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Icon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MessageBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NativeDialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PressClassifier.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RepaintChannel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WinApp.cpp
   LINKS twinflip_draw twinflip_core twinflip_wx)
 

@@ -4,6 +4,9 @@
 #include "words/CsvFile.h"
 #include "words/WordList.h"
 
+#include <cerrno>
+#include <new>
+
 namespace {
 constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
 constexpr const char* kDialogFilter = "CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||";
@@ -31,8 +34,13 @@ BOOL CWordList::LoadWordList(CString strPath, int nRowLimit)
     // A directory, a pipe or a device fails here and leaves the list as it was.
     if (!reader.Open(strPath, kOpenFlags))
         return TRUE;
-    // A read error leaves by CFileException before the list is touched; the window shows it.
-    reader.Parse();
+    // A read error leaves by CFileException before the list is touched; the window shows it. A line
+    // or a table too large for memory is a read error too.
+    try {
+        reader.Parse();
+    } catch (const std::bad_alloc&) {
+        throw CFileException(ENOMEM, strPath);
+    }
 
     m_strPath = strPath;
     RemoveAllEntries();

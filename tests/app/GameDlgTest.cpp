@@ -1,5 +1,5 @@
 // The main dialog's input rules without a window: which drawn button a release hits on which screen,
-// when double-clicks are queued, and how Read reports a file it cannot read.
+// when double-clicks are queued, and how Read reports a file it cannot read or cannot hold.
 #include "app/GameDlg.h"
 
 #include "core/FileDialog.h"
@@ -8,15 +8,62 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace {
+// While a test sets it, allocations of at least this many bytes fail, as on a machine whose memory a
+// word file's one line outgrows.
+std::atomic<std::size_t> g_nFailingAllocationSize{0};
+} // namespace
+
+void* operator new(std::size_t nSize)
+{
+    const std::size_t nFailing = g_nFailingAllocationSize.load(std::memory_order_relaxed);
+    if (nFailing != 0 && nSize >= nFailing)
+        throw std::bad_alloc();
+    if (void* p = std::malloc(nSize ? nSize : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
+{
+    try {
+        return ::operator new(nSize);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Everything the operator new above hands out is malloc's, which gcc cannot see once it inlines these.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -173,29 +220,66 @@ TEST_F(GameDlgTest, DoubleClick_IsQueuedOnlyWhileTheWorkerRuns)
     EXPECT_EQ(pFirst->m_y, 40);
 }
 
-TEST_F(GameDlgTest, Read_WithAReadError_ShowsFileAndReasonAndKeepsTheWords)
+// Sets the size from which allocations fail, for as long as it lives.
+class CFailingAllocations {
+public:
+    explicit CFailingAllocations(std::size_t nSize) { g_nFailingAllocationSize = nSize; }
+    CFailingAllocations(const CFailingAllocations&) = delete;
+    CFailingAllocations& operator=(const CFailingAllocations&) = delete;
+    ~CFailingAllocations() { g_nFailingAllocationSize = 0; }
+};
+
+bool WriteFile(const std::string& strPath, const std::string& strText)
 {
-    m_strChosen = testing::TempDir() + "twinflip-words.csv";
-    std::FILE* pFile = std::fopen(m_strChosen.c_str(), "w");
-    ASSERT_NE(pFile, nullptr);
-    std::fputs("dog,inu\ncat,neko\n", pFile);
-    std::fclose(pFile);
+    std::FILE* pFile = std::fopen(strPath.c_str(), "w");
+    if (!pFile)
+        return false;
+    const bool bWritten = std::fwrite(strText.data(), 1, strText.size(), pFile) == strText.size();
+    return std::fclose(pFile) == 0 && bWritten;
+}
+
+TEST_F(GameDlgTest, Read_WithAFileItCannotRead_ShowsFileAndReasonAndKeepsTheWords)
+{
+    const std::string strWords = testing::TempDir() + "twinflip-words.csv";
+    const std::string strLongLine = testing::TempDir() + "twinflip-one-long-line.csv";
+    ASSERT_TRUE(WriteFile(strWords, "dog,inu\ncat,neko\n"));
+    ASSERT_TRUE(WriteFile(strLongLine, std::string(4 << 20, 'x')));
+    m_strChosen = strWords;
     m_dlg.OnLButtonUp(0, POINT{250, 230});
     ASSERT_TRUE(m_boxes.empty());
     ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(1), nullptr);
 
-    // A regular file whose first read fails with EIO.
-    m_strChosen = "/proc/self/mem";
-    m_dlg.OnLButtonUp(0, POINT{250, 230});
+    struct Case {
+        const char* pszWhy;
+        std::string strPath;
+        int nErrno;
+        std::size_t nFailingAllocationSize;
+    };
+    const Case cases[] = {
+        {"a regular file whose first read fails", "/proc/self/mem", EIO, 0},
+        // Allocations of a megabyte or more fail meanwhile, so its 4 MB line outgrows the memory.
+        {"a line larger than memory", strLongLine, ENOMEM, 1 << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        m_boxes.clear();
+        m_strChosen = c.strPath;
 
-    ASSERT_EQ(m_boxes.size(), 1U);
-    EXPECT_NE(m_boxes[0].find("/proc/self/mem"), std::string::npos) << m_boxes[0];
-    EXPECT_NE(m_boxes[0].find(std::strerror(EIO)), std::string::npos) << m_boxes[0];
-    CWordList* pWords = m_dlg.m_board.GetWordList();
-    ASSERT_NE(pWords->GetAt(1), nullptr);
-    EXPECT_EQ(pWords->GetAt(1)->m_strText2, CString("cat"));
-    EXPECT_EQ(pWords->GetAt(2), nullptr);
-    std::remove(testing::TempDir().append("twinflip-words.csv").c_str());
+        {
+            const CFailingAllocations failing(c.nFailingAllocationSize);
+            m_dlg.OnLButtonUp(0, POINT{250, 230});
+        }
+
+        ASSERT_EQ(m_boxes.size(), 1U);
+        EXPECT_NE(m_boxes[0].find(c.strPath), std::string::npos) << m_boxes[0];
+        EXPECT_NE(m_boxes[0].find(std::strerror(c.nErrno)), std::string::npos) << m_boxes[0];
+        CWordList* pWords = m_dlg.m_board.GetWordList();
+        ASSERT_NE(pWords->GetAt(1), nullptr);
+        EXPECT_EQ(pWords->GetAt(1)->m_strText2, CString("cat"));
+        EXPECT_EQ(pWords->GetAt(2), nullptr);
+    }
+    std::remove(strWords.c_str());
+    std::remove(strLongLine.c_str());
 }
 
 } // namespace

@@ -217,12 +217,16 @@ TEST_F(GameWindowTest, Hover_OverStart_ColoursOnlyThatButton)
 
 struct GameCase {
     int nMisses;
+    // Two quick double-clicks on one card first: four presses, which GTK reads as a double and a
+    // triple click.
+    bool bTurnOneCardUpAndDown;
     const char* pszVerdict;
+    const char* pszName;
 };
 
 void PrintTo(const GameCase& game, std::ostream* pOut)
 {
-    *pOut << game.nMisses << " miss(es)";
+    *pOut << game.pszName;
 }
 
 class GameWindowGameTest : public GameWindowTest, public testing::WithParamInterface<GameCase> {};
@@ -239,6 +243,18 @@ TEST_P(GameWindowGameTest, PlayingEveryPair_ShowsTheVerdictThenTheTitle)
     for (const ProbeCard& card : m_probe.cards)
         pairs[card.nPair].push_back(card);
     ASSERT_EQ(pairs.size(), 5U);
+    if (GetParam().bTurnOneCardUpAndDown) {
+        const RECT rect = m_probe.cards[0].rect;
+        MoveTo(Centre(rect));
+        ASSERT_TRUE(m_pServer->Xdotool({"click", "--repeat", "4", "--delay", "60", "1"}));
+        const auto faceUp = [rect](const Probe& probe) {
+            return std::any_of(probe.cards.begin(), probe.cards.end(),
+                [rect](const ProbeCard& card) { return card.rect == rect && card.bFaceUp; });
+        };
+        ASSERT_TRUE(WaitForProbe(faceUp)) << "the first double-click did not turn the card up";
+        ASSERT_TRUE(WaitForProbe([&](const Probe& probe) { return !faceUp(probe); }))
+            << "the second double-click did not turn it down";
+    }
     for (int nMiss = 0; nMiss < GetParam().nMisses; ++nMiss) {
         // One card of the first pair and one of the second: judged a miss and turned back down.
         DoubleClickAt(Centre(pairs.begin()->second[0].rect));
@@ -263,8 +279,10 @@ TEST_P(GameWindowGameTest, PlayingEveryPair_ShowsTheVerdictThenTheTitle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, GameWindowGameTest,
-    testing::Values(GameCase{0, "Perfect!!"}, GameCase{1, "Finish!!"}),
-    [](const testing::TestParamInfo<GameCase>& test) { return test.param.nMisses ? "WithAMiss" : "WithoutAMiss"; });
+    testing::Values(GameCase{0, false, "Perfect!!", "WithoutAMiss"}, GameCase{1, false, "Finish!!", "WithAMiss"},
+        // Turning a card back down is no miss.
+        GameCase{0, true, "Perfect!!", "WithACardTurnedUpAndDownAgain"}),
+    [](const testing::TestParamInfo<GameCase>& test) { return test.param.pszName; });
 
 TEST_F(GameWindowTest, Stop_DuringAGame_ReturnsToTheTitle)
 {

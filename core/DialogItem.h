@@ -1,0 +1,28 @@
+// A dialog's control as the game sees it through GetDlgItem, and where a dialog's client area starts
+// on the screen. Private to the window layer.
+#pragma once
+
+#include "core/Dialog.h"
+#include "core/Types.h"
+#include "core/Wnd.h"
+
+#include <wx/window.h>
+
+// Where the client area starts on the screen.
+wxPoint ClientOrigin(const wxWindow* pWindow);
+
+// A control of the dialog, shown or not. The control's wx window belongs to the dialog's window.
+class CDialogItem : public CWnd {
+public:
+    CDialogItem(int nID, wxWindow* pWindow, const CDialog* pDialog);
+
+    int GetID() const { return m_nID; }
+
+    BOOL EnableWindow(BOOL bEnable) override;
+    void GetWindowRect(RECT* pRect) const override;
+    void GetClientRect(RECT* pRect) const override;
+
+private:
+    int m_nID;
+    const CDialog* m_pDialog;
+};
