@@ -1,7 +1,7 @@
 // CAboutDlg: the About box, opened from the system menu; its OK button ends it.
 #pragma once
 
-#include "core/Dialog.h"
+#include "core/window/Dialog.h"
 
 class CAboutDlg : public CDialog {
 public:

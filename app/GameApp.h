@@ -1,7 +1,7 @@
 // CGameApp: the application object; it runs the game's dialog and ends the program when it closes.
 #pragma once
 
-#include "core/WinApp.h"
+#include "core/window/WinApp.h"
 
 class CGameApp : public CWinApp {
 public:

@@ -3,12 +3,12 @@
 
 #include "app/AboutDlg.h"
 #include "app/Resource.h"
-#include "app/TestProbe.h"
-#include "core/Dc.h"
+#include "tests/support/TestProbe.h"
+#include "core/draw/Dc.h"
 #include "core/File.h"
 #include "core/MessageBox.h"
 #include "core/Thread.h"
-#include "core/WinApp.h"
+#include "core/window/WinApp.h"
 
 #include <exception>
 

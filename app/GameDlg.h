@@ -5,11 +5,11 @@
 // and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
 // worker only through its locked queue and the status text only through GetStatusText.
 //
-// OnPaint writes the end-to-end tests' probe (app/TestProbe.h); off unless TWINFLIP_TEST_PROBE names a file.
+// OnPaint writes the end-to-end tests' probe (tests/support/TestProbe.h); off unless TWINFLIP_TEST_PROBE names a file.
 #pragma once
 
 #include "cards/CardBoard.h"
-#include "core/Dialog.h"
+#include "core/window/Dialog.h"
 #include "worker/GameThread.h"
 
 class CGameDlg : public CDialog {

@@ -2,7 +2,7 @@
 #include "app/Resource.h"
 
 #include "core/DialogTemplate.h"
-#include "core/Icon.h"
+#include "core/window/Icon.h"
 #include "core/String.h"
 
 #include "app/res/twinflip-16.xpm"

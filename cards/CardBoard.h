@@ -11,7 +11,7 @@
 #pragma once
 
 #include "cards/Card.h"
-#include "core/Dc.h"
+#include "core/draw/Dc.h"
 #include "core/Lock.h"
 #include "core/LockedList.h"
 #include "render/Screen.h"

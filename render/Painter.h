@@ -2,7 +2,7 @@
 // scope that lends a box its pen and brush.
 #pragma once
 
-#include "core/Dc.h"
+#include "core/draw/Dc.h"
 #include "core/Rect.h"
 #include "core/String.h"
 

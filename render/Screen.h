@@ -6,7 +6,7 @@
 // thread. m_bInGame is written by both threads and read by the painting: an atomic.
 #pragma once
 
-#include "core/Dc.h"
+#include "core/draw/Dc.h"
 #include "core/Rect.h"
 #include "core/String.h"
 

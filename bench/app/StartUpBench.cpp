@@ -1,7 +1,7 @@
 // From launching the program to its first painted frame, beside the same for a minimal wx dialog
 // (the floor), and from the close box to the end of the process while a game's preview sleeps.
 // Ten launches each on an X server of the benchmark's own; the medians are the figures.
-#include "tests/app/XSession.h"
+#include "tests/support/XSession.h"
 
 #include <benchmark/benchmark.h>
 

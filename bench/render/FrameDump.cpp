@@ -1,6 +1,6 @@
 // Saves the title screen and the game screen (ten cards, one turned down) as PNG files to look at:
 // frame_dump [directory], /tmp by default. Needs a display.
-#include "tests/render/GameScene.h"
+#include "tests/support/GameScene.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

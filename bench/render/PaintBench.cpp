@@ -1,6 +1,6 @@
 // One full repaint of the game screen (the board drawn off-screen, the Stop surface, both copies)
 // at the window's layout, beside the bare copy of the same two areas, over 1000 frames each.
-#include "tests/render/GameScene.h"
+#include "tests/support/GameScene.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>

@@ -1,7 +1,7 @@
 // Frames of the board painted through its two surfaces into a window-sized surface: the title and
 // game screens, the cards, the buttons' hover, the message, clipping, and drawing during a game.
 #include "cards/CardBoard.h"
-#include "tests/render/FrameSurface.h"
+#include "tests/support/FrameSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The painter's boxes and labels: what they leave on the device context, the square around a point,
 // and XOR boxes that undo themselves.
 #include "render/Painter.h"
-#include "tests/render/FrameSurface.h"
+#include "tests/support/FrameSurface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tests of SplitLine and CCsvFile: fields, the table's shape, cells made on demand and read errors.
 #include "words/CsvFile.h"
 
-#include "tests/words/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

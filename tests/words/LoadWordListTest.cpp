@@ -3,7 +3,7 @@
 
 #include "core/File.h"
 #include "core/FileDialog.h"
-#include "tests/words/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // CDC::DrawText: bytes decoded, laid out line by line and clipped to the rectangle, as GDI does.
-#include "core/DcImpl.h"
+#include "core/draw/DcImpl.h"
 
 #include "core/TextCodec.h"
 

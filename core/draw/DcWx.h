@@ -1,11 +1,11 @@
 // Where the drawing layer meets wxWidgets: for the window layer, and for the tests and tools that
 // draw into wx surfaces. The game itself never includes this.
 //
-// Handles follow core/WxHandles.h: CPaintDC(pWnd) opens a wxPaintDC on AfxGetWxWindow(pWnd), and
+// Handles follow core/draw/WxHandles.h: CPaintDC(pWnd) opens a wxPaintDC on AfxGetWxWindow(pWnd), and
 // CDC::DrawIcon draws the 32 x 32 picture of an HICON's bundle.
 #pragma once
 
-#include "core/Dc.h"
+#include "core/draw/Dc.h"
 
 #include <wx/dc.h>
 

@@ -1,7 +1,7 @@
 // The program's icons: registered as XPM data, loaded once and kept until the program ends.
-#include "core/Icon.h"
+#include "core/window/Icon.h"
 
-#include "core/WxHandles.h"
+#include "core/draw/WxHandles.h"
 
 #include <wx/app.h>
 #include <wx/icon.h>

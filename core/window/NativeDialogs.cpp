@@ -1,11 +1,11 @@
 // The native file chooser and message box, installed as the backends of the game's facades.
-#include "core/NativeDialogs.h"
+#include "core/window/NativeDialogs.h"
 
 #include "core/FileDialog.h"
 #include "core/MessageBox.h"
 #include "core/TextCodec.h"
-#include "core/WinApp.h"
-#include "core/WxHandles.h"
+#include "core/window/WinApp.h"
+#include "core/draw/WxHandles.h"
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>

@@ -3,7 +3,7 @@
 // client pixels, and repaints asked for from another thread.
 #include "XSession.h"
 
-#include "core/Dialog.h"
+#include "core/window/Dialog.h"
 #include "core/DialogTemplate.h"
 #include "core/DialogUnits.h"
 

@@ -1,9 +1,9 @@
 // The drawing layer's GDI effects: exact rectangles, selection that restores, XOR, one-line clipped
 // labels in UTF-8 and Shift-JIS, and surfaces that draw nothing when they could not be made.
-#include "core/Dc.h"
-#include "core/DcWx.h"
-#include "core/WxHandles.h"
-#include "tests/render/FrameSurface.h"
+#include "core/draw/Dc.h"
+#include "core/draw/DcWx.h"
+#include "core/draw/WxHandles.h"
+#include "tests/support/FrameSurface.h"
 
 #include <gtest/gtest.h>
 

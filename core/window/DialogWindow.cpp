@@ -1,10 +1,10 @@
 // The dialog's wx window: built from its template, and turning wx events into the dialog's handlers
 // the way the original platform sends its messages.
-#include "core/DialogWindow.h"
+#include "core/window/DialogWindow.h"
 
-#include "core/DialogControls.h"
+#include "core/window/DialogControls.h"
 #include "core/DialogUnits.h"
-#include "core/WxHandles.h"
+#include "core/draw/WxHandles.h"
 
 #include <wx/menu.h>
 #include <wx/settings.h>

@@ -1,7 +1,7 @@
 // Rectangles, blits and icons: the drawing that must land on exactly the pixels GDI would touch.
-#include "core/DcImpl.h"
+#include "core/draw/DcImpl.h"
 
-#include "core/WxHandles.h"
+#include "core/draw/WxHandles.h"
 
 #include <wx/brush.h>
 #include <wx/icon.h>

@@ -2,12 +2,12 @@
 // the window layer.
 #pragma once
 
-#include "core/Dialog.h"
-#include "core/DialogControls.h"
-#include "core/DialogItem.h"
+#include "core/window/Dialog.h"
+#include "core/window/DialogControls.h"
+#include "core/window/DialogItem.h"
 #include "core/DialogTemplate.h"
 #include "core/PressClassifier.h"
-#include "core/RepaintChannel.h"
+#include "core/window/RepaintChannel.h"
 
 #include <wx/dialog.h>
 #include <wx/timer.h>

@@ -1,5 +1,5 @@
 // The probe file: one fact per line, replaced whole after every paint so a reader never sees half.
-#include "app/TestProbe.h"
+#include "tests/support/TestProbe.h"
 
 #include "app/GameDlg.h"
 

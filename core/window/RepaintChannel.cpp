@@ -1,5 +1,5 @@
 // Taking the merged repaint requests on the window's thread.
-#include "core/RepaintChannel.h"
+#include "core/window/RepaintChannel.h"
 
 void RepaintChannel::Flush(const std::shared_ptr<RepaintChannel>& pChannel)
 {

@@ -1,7 +1,7 @@
 // What the drawing layer's sources share and nobody else sees: the state behind CDC and its objects.
 #pragma once
 
-#include "core/Dc.h"
+#include "core/draw/Dc.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>

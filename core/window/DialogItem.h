@@ -2,7 +2,7 @@
 // on the screen. Private to the window layer.
 #pragma once
 
-#include "core/Dialog.h"
+#include "core/window/Dialog.h"
 #include "core/Types.h"
 #include "core/Wnd.h"
 

@@ -1,9 +1,9 @@
 // The dialog's font and controls as its template gives them.
-#include "core/DialogControls.h"
+#include "core/window/DialogControls.h"
 
 #include "core/FontFace.h"
-#include "core/Icon.h"
-#include "core/WxHandles.h"
+#include "core/window/Icon.h"
+#include "core/draw/WxHandles.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>

@@ -1,9 +1,9 @@
 // CWinApp and the entry point: wxWidgets is started, the application's InitInstance runs the game's
 // dialog, and the program ends when it returns.
-#include "core/WinApp.h"
+#include "core/window/WinApp.h"
 
-#include "core/Icon.h"
-#include "core/NativeDialogs.h"
+#include "core/window/Icon.h"
+#include "core/window/NativeDialogs.h"
 
 #include <wx/app.h>
 #include <wx/init.h>

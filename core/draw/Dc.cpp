@@ -1,8 +1,8 @@
 // The device context itself: what it draws on, what is selected into it, and its text and mix modes.
-#include "core/DcImpl.h"
+#include "core/draw/DcImpl.h"
 
-#include "core/DcWx.h"
-#include "core/WxHandles.h"
+#include "core/draw/DcWx.h"
+#include "core/draw/WxHandles.h"
 
 #include <wx/dcclient.h>
 

@@ -1,8 +1,8 @@
 // CDialogItem's window operations and the client origin they share with the dialog.
-#include "core/DialogItem.h"
+#include "core/window/DialogItem.h"
 
 #include "core/Rect.h"
-#include "core/WxHandles.h"
+#include "core/draw/WxHandles.h"
 
 // Before the window is first shown GTK cannot tell, and the window's own position stands in: the
 // dialog's OnInitDialog only needs the two directions of conversion to agree.

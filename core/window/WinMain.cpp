@@ -1,6 +1,6 @@
 // The program's entry point, as the class library provides it: the global application object exists
 // by now, and AfxWinMain runs it.
-#include "core/WinApp.h"
+#include "core/window/WinApp.h"
 
 int main(int argc, char** argv)
 {

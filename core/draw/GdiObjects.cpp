@@ -1,7 +1,7 @@
 // Pens, brushes, fonts and bitmaps: made on wxWidgets, held by the objects until deleted.
-#include "core/DcImpl.h"
+#include "core/draw/DcImpl.h"
 
-#include "core/DcWx.h"
+#include "core/draw/DcWx.h"
 #include "core/FontFace.h"
 
 #include <wx/dcscreen.h>

@@ -1,5 +1,5 @@
 // The file dialog's filter as the GTK chooser takes it: names kept, patterns matching either case.
-#include "core/NativeDialogs.h"
+#include "core/window/NativeDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cards/CardBoard.h"
-#include "tests/render/FrameSurface.h"
+#include "tests/support/FrameSurface.h"
 
 inline void SetUpGameScene(CCardBoard& board)
 {

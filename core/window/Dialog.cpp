@@ -1,10 +1,10 @@
 // CDialog: the modal dialog's life from template to destruction, its window operations, and repaint
 // requests carried from any thread to the window's.
-#include "core/Dialog.h"
+#include "core/window/Dialog.h"
 
-#include "core/DialogWindow.h"
-#include "core/WinApp.h"
-#include "core/WxHandles.h"
+#include "core/window/DialogWindow.h"
+#include "core/window/WinApp.h"
+#include "core/draw/WxHandles.h"
 
 #include <wx/app.h>
 

@@ -2,8 +2,8 @@
 // the window gives, and pixel reads for the drawing tests, the frame dumper and the benchmark.
 #pragma once
 
-#include "core/Dc.h"
-#include "core/DcWx.h"
+#include "core/draw/Dc.h"
+#include "core/draw/DcWx.h"
 #include "render/Screen.h"
 
 #include <wx/bitmap.h>
