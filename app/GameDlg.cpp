@@ -3,7 +3,6 @@
 
 #include "app/AboutDlg.h"
 #include "app/Resource.h"
-#include "tests/support/TestProbe.h"
 #include "core/draw/Dc.h"
 #include "core/File.h"
 #include "core/MessageBox.h"
@@ -97,7 +96,8 @@ void CGameDlg::OnPaint()
     CPaintDC dc(this);
     const CString strStatus = m_worker.GetStatusText();
     m_board.Paint(&dc, strStatus);
-    WriteTestProbe(*this, strStatus);
+    if (s_fnPaintObserver)
+        s_fnPaintObserver(*this, strStatus);
     Default();
 }
 

@@ -4,8 +4,6 @@
 // Threads: every handler runs on the window's thread. The worker changes the board's cards and flags
 // and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
 // worker only through its locked queue and the status text only through GetStatusText.
-//
-// OnPaint writes the end-to-end tests' probe (tests/support/TestProbe.h); off unless TWINFLIP_TEST_PROBE names a file.
 #pragma once
 
 #include "cards/CardBoard.h"
@@ -20,6 +18,11 @@ public:
     BOOL OnInitDialog() override;
     // Removes the cards, then ends the worker before the board and the window go.
     BOOL DestroyWindow() override;
+
+    // Called on the window's thread after each paint of the board, with the status text it showed.
+    // The program installs none; the end-to-end tests' build installs its probe before main runs.
+    using PaintObserver = void (*)(CGameDlg& dlg, const CString& strStatus);
+    static void SetPaintObserver(PaintObserver fnObserver) { s_fnPaintObserver = fnObserver; }
 
     HICON m_hIcon;
     CCardBoard m_board;
@@ -42,4 +45,6 @@ protected:
 
 private:
     RECT GetPlaceholderRect(int nID) const;
+
+    static inline PaintObserver s_fnPaintObserver = nullptr;
 };

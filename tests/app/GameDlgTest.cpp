@@ -6,6 +6,8 @@
 #include "core/MessageBox.h"
 #include "core/Thread.h"
 
+#include "tests/support/SleepGate.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -75,36 +77,6 @@ public:
     void OnOK() override { ++m_nOK; }
 
     int m_nOK = 0;
-};
-
-// Holds every sleep of the round until opened, so that a started worker stays in its preview.
-class CSleepGate {
-public:
-    CSleepGate()
-    {
-        AfxSetSleepHookForTesting([this](DWORD) {
-            std::unique_lock lock(m_mutex);
-            m_cv.wait(lock, [this] { return m_bOpen; });
-        });
-    }
-    ~CSleepGate()
-    {
-        Open();
-        AfxSetSleepHookForTesting({});
-    }
-    void Open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_bOpen = true;
-        }
-        m_cv.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_bOpen = false;
 };
 
 bool WaitUntil(const std::function<bool()>& condition)

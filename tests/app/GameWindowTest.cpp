@@ -1,7 +1,7 @@
 // The real program on an X server of its own, played with real pointer and key events: hover, a whole
 // game to its verdict, Stop, Read through the GTK file chooser, the ways to close, and the About box.
 // The program's test probe tells where the cards are and what the last paint showed.
-#include "XSession.h"
+#include "tests/support/XSession.h"
 
 #include "core/Rect.h"
 

@@ -55,3 +55,8 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     std::fclose(pFile);
     std::rename(temporary.c_str(), pszPath);
 }
+
+namespace {
+// Before main, so the observer is there for the first paint; the slot is constant-initialized.
+const bool g_bInstalled = (CGameDlg::SetPaintObserver(&WriteTestProbe), true);
+} // namespace

@@ -1,5 +1,5 @@
 // The X side of the test session, kept here so that Xlib's macros stay away from GoogleTest.
-#include "XSession.h"
+#include "tests/support/XSession.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,6 +1,8 @@
 // The worker base: stopping at check points, pause and halt, restarts, and the idle wait.
 #include "worker/WorkerThread.h"
 
+#include "tests/support/SleepGate.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -12,53 +14,6 @@
 #include <vector>
 
 namespace {
-
-// Holds every Sleep of the game's code while closed, and tells the test when one has begun.
-class CSleepGate {
-public:
-    CSleepGate()
-    {
-        AfxSetSleepHookForTesting([this](DWORD ms) { Enter(ms); });
-    }
-    ~CSleepGate()
-    {
-        Open();
-        AfxSetSleepHookForTesting(nullptr);
-    }
-    void Close()
-    {
-        std::lock_guard lock(m_mutex);
-        m_bOpen = false;
-        m_nSleeping = 0;
-    }
-    void Open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_bOpen = true;
-        }
-        m_cv.notify_all();
-    }
-    void WaitUntilSleeping()
-    {
-        std::unique_lock lock(m_mutex);
-        m_cv.wait(lock, [this] { return m_nSleeping > 0; });
-    }
-
-private:
-    void Enter(DWORD /*ms*/)
-    {
-        std::unique_lock lock(m_mutex);
-        ++m_nSleeping;
-        m_cv.notify_all();
-        m_cv.wait(lock, [this] { return m_bOpen; });
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_bOpen = false;
-    int m_nSleeping = 0;
-};
 
 // A worker whose Run is given by the test. Like every subclass, it stops its thread before its own
 // members go.

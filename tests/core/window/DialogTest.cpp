@@ -1,7 +1,7 @@
 // CDialog with a real window, in this process, on an X server of the test's own: the template's
 // dialog units on the screen once the window is shown, placeholder rectangles that come back in
 // client pixels, and repaints asked for from another thread.
-#include "XSession.h"
+#include "tests/support/XSession.h"
 
 #include "core/window/Dialog.h"
 #include "core/DialogTemplate.h"
