@@ -10,13 +10,15 @@ if [[ -z "${TWINFLIP_SCREENSHOT_XVFB:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
 fi
 
-program="${1:-}"
+program="${1:+$(realpath "$1")}"
+cd "$root"
+cmake --preset release >/dev/null
+cmake --build --preset release --target twinflip twinflip_board_geometry
 if [[ -z "$program" ]]; then
-  cd "$root"
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target twinflip
   program="$root/build/release/app/twinflip"
 fi
+# The placeholders in dialog units, from the game's own template: board_x=7 board_y=7 ...
+eval "$("$root/build/release/tests/support/twinflip_board_geometry")"
 
 work="$(mktemp -d)"
 game_pid=""
@@ -48,13 +50,17 @@ height=$HEIGHT
 point_at() { # x y (dialog units)
   xdotool mousemove --window "$window" $(($1 * width / 299)) $(($2 * height / 325))
 }
+centre_of() { # name: the x and y of the placeholder's centre, in dialog units
+  local x="${1}_x" y="${1}_y" cx="${1}_cx" cy="${1}_cy"
+  echo $((${!x} + ${!cx} / 2)) $((${!y} + ${!cy} / 2))
+}
 click_at() { # x y (dialog units) [clicks]
   point_at "$1" "$2"
   xdotool click --repeat "${3:-1}" --delay 80 1
 }
 # The centre of the card cell in column c and row r of the 2 x 5 grid over the board area.
 card_at() { # c r
-  click_at $((7 + 283 * (2 * $1 + 1) / 4)) $((7 + 278 * (2 * $2 + 1) / 10)) 2
+  click_at $((board_x + board_cx * (2 * $1 + 1) / 4)) $((board_y + board_cy * (2 * $2 + 1) / 10)) 2
 }
 snap() { # file [seconds to let the paint settle]
   sleep "${2:-0.5}"
@@ -62,12 +68,12 @@ snap() { # file [seconds to let the paint settle]
 }
 
 mkdir -p "$root/docs"
-point_at 144 192
+point_at $(centre_of start)
 snap title.png
 
 # Read: typing into the file dialog opens its location field. Slowly, as the field completes names
 # while they are typed.
-click_at 144 146
+click_at $(centre_of read)
 sleep 1.5
 xdotool type --delay 150 animals.csv
 sleep 0.5
@@ -76,7 +82,7 @@ sleep 1
 
 # Start, wait out the three-second preview and turn two cards; the picture is taken in the half second
 # for which both stay face up before the game judges them.
-click_at 144 192
+click_at $(centre_of start)
 sleep 3.8
 card_at 0 1
 sleep 0.9

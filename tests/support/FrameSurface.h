@@ -5,6 +5,7 @@
 #include "core/draw/Dc.h"
 #include "core/draw/DcWx.h"
 #include "render/Screen.h"
+#include "tests/support/BoardGeometry.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -12,17 +13,16 @@
 
 #include <algorithm>
 
-// The placeholder controls in dialog units of a 9-point "ＭＳ Ｐゴシック" dialog at 1.5 pixels a unit
-// both ways (96 dpi), rounded as the window layer rounds them.
+// The window's layout at 96 dpi (tests/support/BoardGeometry.h) and the size of the surfaces drawn on.
 struct CBoardLayout {
     static constexpr int kClientWidth = 450;
     static constexpr int kClientHeight = 490;
-    static constexpr RECT kBoard{11, 11, 436, 428};
-    static constexpr RECT kTitle{71, 45, 379, 119};
-    static constexpr RECT kStart{147, 269, 287, 310};
-    static constexpr RECT kStop{377, 437, 439, 478};
-    static constexpr RECT kExit{147, 338, 287, 379};
-    static constexpr RECT kRead{147, 200, 287, 241};
+    static inline const RECT kBoard = GetBoardGeometry().rcBoard;
+    static inline const RECT kTitle = GetBoardGeometry().rcTitle;
+    static inline const RECT kStart = GetBoardGeometry().rcStart;
+    static inline const RECT kStop = GetBoardGeometry().rcStop;
+    static inline const RECT kExit = GetBoardGeometry().rcExit;
+    static inline const RECT kRead = GetBoardGeometry().rcRead;
 
     static void Apply(CScreen& screen)
     {
