@@ -1,5 +1,5 @@
-// CLockedList<T>: the game's one collection, an ordered list of owned T* in which every operation
-// holds the list's own lock. Kept in a deque so that lookup by index takes constant time.
+// CLockedList<T>: an ordered list of owned T* in which every operation holds the list's own lock.
+// Kept in a deque so that lookup by index takes constant time.
 #pragma once
 
 #include "core/Lock.h"

@@ -12,16 +12,14 @@ if [[ -z "${DISPLAY:-}" && -z "${TWINFLIP_UNDER_XVFB:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
 fi
 
-jobs="$(nproc)"
+# Each build is one workflow of CMakePresets.json: configure, build, test.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 presets=(release asan tsan)
 if command -v clang++ >/dev/null; then
   presets+=(fuzz)
 fi
 for preset in "${presets[@]}"; do
-  echo "=== $preset: configure and build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "=== $preset: test"
-  ctest --preset "$preset"
+  echo "=== $preset"
+  cmake --workflow --preset "$preset"
 done
 echo "=== all builds passed: ${presets[*]}"

@@ -1,6 +1,6 @@
 // The play loop waiting for the player: processor use over two seconds and the delay from a queued
 // click to its card turning face up, each beside the same figure for a loop that polls without
-// waiting (the loop as first written), measured in the same run.
+// waiting, its anchor, measured in the same run.
 #include "worker/GameThread.h"
 
 #include "core/Thread.h"
@@ -52,7 +52,7 @@ private:
     std::vector<Clock::time_point> m_times;
 };
 
-// The original play loop: it starts the next pass at once, whether or not a click is queued.
+// The anchor: a play loop that starts the next pass at once, whether or not a click is queued.
 class CBusyLoopGame : public CGameThread {
 public:
     ~CBusyLoopGame() override

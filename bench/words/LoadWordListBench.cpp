@@ -2,6 +2,8 @@
 // rows, and the same largest file read by python3's csv.reader for comparison.
 #include "words/WordList.h"
 
+#include "tests/support/TempDir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,15 +57,12 @@ void operator delete(void* p, std::size_t) noexcept { CountedDelete(p); }
 void operator delete[](void* p, std::size_t) noexcept { CountedDelete(p); }
 
 namespace {
+// Removed with its files when the program ends.
 const std::filesystem::path& BenchDir()
 {
-    static const std::filesystem::path dir = [] {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "twinflip-bench-XXXXXX").string();
-        if (!::mkdtemp(strTemplate.data()))
-            std::abort();
-        return std::filesystem::path(strTemplate);
-    }();
-    return dir;
+    static const CTempDir dir;
+    static const std::filesystem::path path = dir.Path();
+    return path;
 }
 
 // A file of nRows lines of two short words, made once per size.
@@ -160,7 +159,5 @@ int main(int argc, char** argv)
         else
             std::printf("python3 could not be run for the comparison\n");
     }
-    std::error_code error;
-    std::filesystem::remove_all(BenchDir(), error);
     return 0;
 }

@@ -1,13 +1,14 @@
 // Text files: line ends, the end of the text, failing opens and failing reads.
 #include "core/File.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,20 +18,7 @@ namespace {
 
 class FileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "twinflip-file-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        std::string path = (m_dir / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
+    std::string Write(const std::string& name, const std::string& bytes) { return m_temp.WriteFile(name, bytes); }
 
     static std::vector<std::string> ReadLines(CStdioFile& file)
     {
@@ -41,7 +29,8 @@ protected:
         return lines;
     }
 
-    std::filesystem::path m_dir;
+    CTempDir m_temp;
+    const std::filesystem::path m_dir = m_temp.Path();
 };
 
 TEST_F(FileTest, ReadString_SplitsLinesAsTextMode)

@@ -1,4 +1,4 @@
-// A temporary directory for the word tests' files, removed with everything in it at the end.
+// A temporary directory for a test's files, removed with everything in it at the end.
 #pragma once
 
 #include <cstdlib>
@@ -12,7 +12,7 @@ class CTempDir {
 public:
     CTempDir()
     {
-        std::string strTemplate = (std::filesystem::temp_directory_path() / "twinflip-words-XXXXXX").string();
+        std::string strTemplate = (std::filesystem::temp_directory_path() / "twinflip-test-XXXXXX").string();
         if (!::mkdtemp(strTemplate.data()))
             throw std::runtime_error("mkdtemp failed");
         m_path = strTemplate;
