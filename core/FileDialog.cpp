@@ -1,28 +1,9 @@
-// CFileDialog's facade: the backend slot and the modal call that consults it.
+// CFileDialog's modal call, which consults the installed backend.
 #include "core/FileDialog.h"
 
-#include <mutex>
+#include "core/DialogServices.h"
+
 #include <utility>
-
-namespace {
-struct BackendSlot {
-    std::mutex mutex;
-    CFileDialog::Backend backend;
-};
-
-BackendSlot& GetBackendSlot()
-{
-    static BackendSlot slot;
-    return slot;
-}
-} // namespace
-
-void CFileDialog::SetBackend(Backend backend)
-{
-    BackendSlot& slot = GetBackendSlot();
-    std::lock_guard lock(slot.mutex);
-    slot.backend = std::move(backend);
-}
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
     LPCTSTR lpszFilter, CWnd* pParentWnd)
@@ -32,13 +13,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal()
 {
-    Backend backend;
-    {
-        BackendSlot& slot = GetBackendSlot();
-        std::lock_guard lock(slot.mutex);
-        backend = slot.backend;
-    }
-    // Called outside the lock: a native dialog runs a nested event loop for as long as it is open.
+    const Backend backend = AfxGetDialogBackends().fileDialog;
     std::optional<CString> path = backend ? backend(m_request) : std::nullopt;
     if (!path)
         return IDCANCEL;

@@ -1,10 +1,8 @@
-// CFileDialog: the open-file dialog behind a facade, so that the game and its tests need no toolkit.
+// CFileDialog: the open-file dialog behind the dialog-services facade (core/DialogServices.h), so that
+// the game and its tests need no toolkit.
 //
 // The dialog shows nothing itself: DoModal hands what was asked for (a CFileDialog::Request) to the
-// backend installed with SetBackend and takes back a chosen path, or nothing for cancel. The window
-// layer installs the native chooser at start-up; with no backend installed DoModal answers IDCANCEL,
-// which is what unit tests want. Tests install a backend that answers a path or cancels.
-// Used on the window's thread; SetBackend may be called from any thread.
+// installed backend and takes back a chosen path, or nothing for cancel. Used on the window's thread.
 #pragma once
 
 #include "core/String.h"
@@ -35,9 +33,6 @@ public:
     };
     // Returns the chosen file's full path, or std::nullopt when the player cancelled.
     using Backend = std::function<std::optional<CString>(const Request&)>;
-
-    // An empty function removes the backend.
-    static void SetBackend(Backend backend);
 
     explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
         DWORD dwFlags = OFN_HIDEREADONLY, LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);

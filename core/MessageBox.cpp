@@ -1,23 +1,10 @@
-// The message-box facade.
+// The message box's call, which consults the installed backend.
 #include "core/MessageBox.h"
 
-#include <utility>
-
-namespace {
-MessageBoxBackend& GetBackend()
-{
-    static MessageBoxBackend backend;
-    return backend;
-}
-} // namespace
-
-MessageBoxBackend AfxSetMessageBoxBackend(MessageBoxBackend backend)
-{
-    return std::exchange(GetBackend(), std::move(backend));
-}
+#include "core/DialogServices.h"
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {
-    const MessageBoxBackend& backend = GetBackend();
+    const MessageBoxBackend backend = AfxGetDialogBackends().messageBox;
     return backend ? backend(CString(lpszText), nType) : IDOK;
 }

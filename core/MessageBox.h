@@ -1,5 +1,5 @@
-// AfxMessageBox behind a facade: the application installs the real box at start-up; with none
-// installed nothing is shown and IDOK comes back, which is what tests without a display want.
+// AfxMessageBox behind the dialog-services facade (core/DialogServices.h): with no backend installed
+// nothing is shown and IDOK comes back.
 #pragma once
 
 #include "core/String.h"
@@ -12,8 +12,5 @@ constexpr UINT MB_ICONERROR = 0x10;
 constexpr UINT MB_ICONEXCLAMATION = 0x30;
 
 using MessageBoxBackend = std::function<int(const CString& strText, UINT nType)>;
-
-// Window's thread only. Returns the backend that was installed before.
-MessageBoxBackend AfxSetMessageBoxBackend(MessageBoxBackend backend);
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

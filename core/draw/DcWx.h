@@ -8,6 +8,7 @@
 #include "core/draw/Dc.h"
 
 #include <wx/dc.h>
+#include <wx/font.h>
 
 // Makes pDC draw on a wx device context it does not own (a wxPaintDC the window opened itself, a
 // wxMemoryDC in a test); null detaches. The wx context must outlive the attachment. Attaching keeps
@@ -15,3 +16,9 @@
 void AttachWxDC(CDC* pDC, wxDC* pWxDC);
 // The wx context pDC draws on, or null.
 wxDC* GetWxDC(CDC* pDC);
+
+// The one font maker of the platform layer: an em nPixels high on the screen, in the face that shows
+// lpszFaceName on Linux (see CFont::CreatePointFont), for CFont and for the dialogs' own font.
+wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName);
+// The screen's pixels per inch; 96 when it cannot tell.
+int ScreenPixelsPerInch();

@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
 int ScreenPixelsPerInch()
 {
     static const int ppi = [] {
@@ -21,7 +19,17 @@ int ScreenPixelsPerInch()
     return ppi;
 }
 
-} // namespace
+wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName)
+{
+    // wx renders points at the screen's resolution, so the pixel height is turned back into points.
+    wxFontInfo info(static_cast<double>(nPixels) * 72.0 / ScreenPixelsPerInch());
+    const std::string face = MapFontFace(lpszFaceName ? lpszFaceName : "");
+    if (face.empty())
+        info.Family(wxFONTFAMILY_SWISS);
+    else
+        info.FaceName(wxString::FromUTF8(face.c_str()));
+    return wxFont(info);
+}
 
 CGdiObject::CGdiObject() = default;
 CGdiObject::~CGdiObject() = default;
@@ -57,14 +65,7 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
     const long pixels = std::lround(static_cast<double>(std::abs(nPointSize)) * ppi / 720.0);
     if (pixels <= 0)
         return FALSE;
-    // wx renders points at the screen's resolution, so the pixel height is turned back into points.
-    wxFontInfo info(static_cast<double>(pixels) * 72.0 / ScreenPixelsPerInch());
-    const std::string face = MapFontFace(lpszFaceName ? lpszFaceName : "");
-    if (face.empty())
-        info.Family(wxFONTFAMILY_SWISS);
-    else
-        info.FaceName(wxString::FromUTF8(face.c_str()));
-    wxFont font(info);
+    const wxFont font = MakeWxFont(pixels, lpszFaceName);
     if (!font.IsOk())
         return FALSE;
     m_pImpl = std::make_unique<Impl>();

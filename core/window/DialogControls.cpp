@@ -1,18 +1,16 @@
 // The dialog's font and controls as its template gives them.
 #include "core/window/DialogControls.h"
 
-#include "core/FontFace.h"
-#include "core/window/Icon.h"
+#include "core/draw/DcWx.h"
 #include "core/draw/WxHandles.h"
+#include "core/window/Icon.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/dcscreen.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include <cmath>
-#include <string>
 
 wxString WxTextFromBytes(LPCTSTR psz)
 {
@@ -21,18 +19,8 @@ wxString WxTextFromBytes(LPCTSTR psz)
 
 wxFont MakeDialogFont(const DialogTemplate& dialogTemplate)
 {
-    static const int ppi = [] {
-        const int measured = wxScreenDC().GetPPI().y;
-        return measured > 0 ? measured : 96;
-    }();
-    const long pixels = std::lround(static_cast<double>(dialogTemplate.nPointSize) * ppi / 72.0);
-    wxFontInfo info(static_cast<double>(pixels > 0 ? pixels : 12) * 72.0 / ppi);
-    const std::string face = MapFontFace(dialogTemplate.pszFaceName ? dialogTemplate.pszFaceName : "");
-    if (face.empty())
-        info.Family(wxFONTFAMILY_SWISS);
-    else
-        info.FaceName(wxString::FromUTF8(face.c_str()));
-    return wxFont(info);
+    const long pixels = std::lround(static_cast<double>(dialogTemplate.nPointSize) * ScreenPixelsPerInch() / 72.0);
+    return MakeWxFont(pixels > 0 ? pixels : 12, dialogTemplate.pszFaceName);
 }
 
 wxWindow* CreateDialogControl(wxWindow* pParent, const DialogItemTemplate& item, RECT rc)

@@ -1,8 +1,7 @@
 // The native file chooser and message box, installed as the backends of the game's facades.
 #include "core/window/NativeDialogs.h"
 
-#include "core/FileDialog.h"
-#include "core/MessageBox.h"
+#include "core/DialogServices.h"
 #include "core/TextCodec.h"
 #include "core/window/WinApp.h"
 #include "core/draw/WxHandles.h"
@@ -90,12 +89,10 @@ CString FileDialogWildcard(const CString& strFilter)
 
 void AfxInstallNativeDialogs()
 {
-    CFileDialog::SetBackend(ChooseFile);
-    AfxSetMessageBoxBackend(ShowMessageBox);
+    AfxInstallDialogBackends({ChooseFile, ShowMessageBox});
 }
 
 void AfxRemoveNativeDialogs()
 {
-    CFileDialog::SetBackend({});
-    AfxSetMessageBoxBackend({});
+    AfxInstallDialogBackends({});
 }

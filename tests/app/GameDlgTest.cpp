@@ -2,8 +2,7 @@
 // when double-clicks are queued, and how Read reports a file it cannot read or cannot hold.
 #include "app/GameDlg.h"
 
-#include "core/FileDialog.h"
-#include "core/MessageBox.h"
+#include "core/DialogServices.h"
 #include "core/Thread.h"
 
 #include "tests/support/SleepGate.h"
@@ -94,15 +93,17 @@ class GameDlgTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        CFileDialog::SetBackend([this](const CFileDialog::Request&) -> std::optional<CString> {
-            ++m_nFileDialogs;
-            if (m_strChosen.empty())
-                return std::nullopt;
-            return CString(m_strChosen);
-        });
-        AfxSetMessageBoxBackend([this](const CString& strText, UINT) {
-            m_boxes.push_back(strText.GetStdString());
-            return IDOK;
+        m_previousBackends = AfxInstallDialogBackends({
+            [this](const CFileDialog::Request&) -> std::optional<CString> {
+                ++m_nFileDialogs;
+                if (m_strChosen.empty())
+                    return std::nullopt;
+                return CString(m_strChosen);
+            },
+            [this](const CString& strText, UINT) {
+                m_boxes.push_back(strText.GetStdString());
+                return IDOK;
+            },
         });
         m_dlg.OnInitDialog();
         // The main dialog's layout as the template gives it with 7 x 13 base units.
@@ -119,10 +120,10 @@ protected:
         m_gate.Open();
         m_dlg.m_worker.RequestStop();
         m_dlg.m_worker.WaitForEnd();
-        CFileDialog::SetBackend({});
-        AfxSetMessageBoxBackend({});
+        AfxInstallDialogBackends(std::move(m_previousBackends));
     }
 
+    DialogBackends m_previousBackends;
     CSleepGate m_gate;
     CTestGameDlg m_dlg;
     int m_nFileDialogs = 0;

@@ -2,7 +2,7 @@
 #include "words/WordList.h"
 
 #include "core/File.h"
-#include "core/FileDialog.h"
+#include "core/DialogServices.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +32,21 @@ class CScriptedDialog {
 public:
     explicit CScriptedDialog(std::optional<CString> answer)
     {
-        CFileDialog::SetBackend([this, answer](const CFileDialog::Request& request) {
+        DialogBackends backends = AfxGetDialogBackends();
+        backends.fileDialog = [this, answer](const CFileDialog::Request& request) {
             m_requests.push_back(request);
             return answer;
-        });
+        };
+        m_previous = AfxInstallDialogBackends(std::move(backends));
     }
     CScriptedDialog(const CScriptedDialog&) = delete;
     CScriptedDialog& operator=(const CScriptedDialog&) = delete;
-    ~CScriptedDialog() { CFileDialog::SetBackend(nullptr); }
+    ~CScriptedDialog() { AfxInstallDialogBackends(std::move(m_previous)); }
 
     std::vector<CFileDialog::Request> m_requests;
+
+private:
+    DialogBackends m_previous;
 };
 
 class LoadWordListTest : public testing::Test {
