@@ -53,13 +53,13 @@ macro(twinflip_use_googletest)
   include(GoogleTest)
 endmacro()
 
-# twinflip_test_folder([LIBS ...] [MAIN target] [LABELS ...] [TIMEOUT s] [DRAWING wx|null]
+# twinflip_test_folder([LIBS ...] [MAIN target] [LABELS ...] [TIMEOUT s] [TOOLKIT wx|null]
 #                      [TEST stem [SOURCES ...] [LIBS ...] [DEFINITIONS ...] [DEPENDS ...]
-#                                 [MAIN target] [LABELS ...] [DRAWING wx|null]] ...)
+#                                 [MAIN target] [LABELS ...] [TOOLKIT wx|null]] ...)
 # One test executable per *Test.cpp in the calling folder, each test case registered with CTest.
 # The folder's options apply to all; a TEST block adds sources, libraries, compile definitions and
-# targets to build first, or sets the main, labels or drawing back end, for the one test whose file
-# is stem.cpp. DRAWING null links the do-nothing back end (tests that run without a display).
+# targets to build first, or sets the main, labels or toolkit, for the one test whose file is
+# stem.cpp. TOOLKIT null links the do-nothing drawing and window back ends: no GTK, no display.
 function(twinflip_test_folder)
   set(folder_args)
   set(stems)
@@ -77,7 +77,7 @@ function(twinflip_test_folder)
       list(APPEND folder_args ${arg})
     endif()
   endforeach()
-  cmake_parse_arguments(ARG "" "MAIN;TIMEOUT;DRAWING" "LIBS;LABELS" ${folder_args})
+  cmake_parse_arguments(ARG "" "MAIN;TIMEOUT;TOOLKIT" "LIBS;LABELS" ${folder_args})
   twinflip_use_googletest()
   if(NOT ARG_MAIN)
     set(ARG_MAIN GTest::gtest_main)
@@ -93,8 +93,8 @@ function(twinflip_test_folder)
     get_filename_component(stem ${source} NAME_WE)
     list(APPEND found ${stem})
     set(target test_${prefix}_${stem})
-    cmake_parse_arguments(TEST "" "MAIN;DRAWING" "SOURCES;LIBS;DEFINITIONS;DEPENDS;LABELS" ${test_args_${stem}})
-    foreach(key MAIN DRAWING)
+    cmake_parse_arguments(TEST "" "MAIN;TOOLKIT" "SOURCES;LIBS;DEFINITIONS;DEPENDS;LABELS" ${test_args_${stem}})
+    foreach(key MAIN TOOLKIT)
       if(NOT TEST_${key})
         set(TEST_${key} ${ARG_${key}})
       endif()
@@ -108,8 +108,8 @@ function(twinflip_test_folder)
     if(TEST_DEPENDS)
       add_dependencies(${target} ${TEST_DEPENDS})
     endif()
-    if(TEST_DRAWING)
-      set_target_properties(${target} PROPERTIES TWINFLIP_DRAWING ${TEST_DRAWING})
+    if(TEST_TOOLKIT)
+      set_target_properties(${target} PROPERTIES TWINFLIP_TOOLKIT ${TEST_TOOLKIT})
     endif()
     set(labels ${folder} ${ARG_LABELS} ${TEST_LABELS})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST

@@ -18,20 +18,6 @@ std::unique_ptr<CMenu> MakeSystemMenu()
 }
 } // namespace
 
-int GetSystemMetrics(int nIndex)
-{
-    switch (nIndex) {
-    case SM_CXICON:
-    case SM_CYICON:
-        return kLargeIconSize;
-    case SM_CXSMICON:
-    case SM_CYSMICON:
-        return kSmallIconSize;
-    default:
-        return 0;
-    }
-}
-
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd), m_pImpl(std::make_unique<Impl>())
 {
@@ -85,22 +71,6 @@ void CDialog::EndDialog(int nResult)
         m_pImpl->pWindow->EndModal(nResult);
 }
 
-BOOL CDialog::OnInitDialog()
-{
-    DoDataExchange(nullptr);
-    return TRUE;
-}
-
-void CDialog::OnOK()
-{
-    EndDialog(IDOK);
-}
-
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
-
 BOOL CDialog::DestroyWindow()
 {
     CDialogWindow* pWindow = m_pImpl->pWindow;
@@ -120,7 +90,6 @@ BOOL CDialog::DestroyWindow()
     return TRUE;
 }
 
-void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::InvalidateRect(const RECT* pRect, BOOL bErase)
 {
@@ -227,13 +196,6 @@ BOOL CDialog::KillTimer(UINT_PTR nIDEvent)
     return m_pImpl->timers.erase(nIDEvent) ? TRUE : FALSE;
 }
 
-LRESULT CDialog::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_SETICON)
-        return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(lParam), wParam == ICON_BIG));
-    return 0;
-}
-
 HICON CDialog::SetIcon(HICON hIcon, BOOL bBigIcon)
 {
     HICON& hSlot = bBigIcon ? m_pImpl->hBigIcon : m_pImpl->hSmallIcon;
@@ -255,58 +217,4 @@ LRESULT CDialog::Default()
     if (!m_pImpl->messages.empty())
         m_pImpl->messages.back()->bDefault = true;
     return 0;
-}
-
-void CDialog::OnSysCommand(UINT, LPARAM)
-{
-    Default();
-}
-
-void CDialog::OnPaint()
-{
-    Default();
-}
-
-HCURSOR CDialog::OnQueryDragIcon()
-{
-    return nullptr;
-}
-
-BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
-{
-    switch (static_cast<int>(wParam & 0xFFFF)) {
-    case IDOK:
-        OnOK();
-        return TRUE;
-    case IDCANCEL:
-        OnCancel();
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-void CDialog::OnLButtonDown(UINT, POINT)
-{
-    Default();
-}
-
-void CDialog::OnLButtonDblClk(UINT, POINT)
-{
-    Default();
-}
-
-void CDialog::OnLButtonUp(UINT, POINT)
-{
-    Default();
-}
-
-void CDialog::OnMouseMove(UINT, POINT)
-{
-    Default();
-}
-
-void CDialog::OnTimer(UINT_PTR)
-{
-    Default();
 }

@@ -4,13 +4,11 @@
 #include "core/DialogTemplate.h"
 #include "core/Rect.h"
 #include "core/Types.h"
+#include "core/window/Icon.h"
 
 #include <wx/font.h>
 #include <wx/string.h>
 #include <wx/window.h>
-
-constexpr int kLargeIconSize = 32;
-constexpr int kSmallIconSize = 16;
 
 // The game's texts are UTF-8 bytes; null is the empty text.
 wxString WxTextFromBytes(LPCTSTR psz);

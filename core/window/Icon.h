@@ -3,6 +3,10 @@
 
 #include "core/Types.h"
 
+// The two sizes of every icon, as the original platform's system metrics give them.
+constexpr int kLargeIconSize = 32;
+constexpr int kSmallIconSize = 16;
+
 // Two XPM pictures, the large (32 x 32) and the small (16 x 16) one, as static data.
 void AfxRegisterIcon(UINT nID, const char* const* ppszLargeXpm, const char* const* ppszSmallXpm);
 

@@ -1,8 +1,7 @@
-// CWinApp and the entry point: wxWidgets is started, the application's InitInstance runs the game's
-// dialog, and the program ends when it returns.
+// The entry point: wxWidgets is started, the application's InitInstance runs the game's dialog, and
+// the program ends when it returns.
 #include "core/window/WinApp.h"
 
-#include "core/window/Icon.h"
 #include "core/window/NativeDialogs.h"
 
 #include <wx/app.h>
@@ -13,8 +12,6 @@
 #include <cstdlib>
 
 namespace {
-CWinApp* g_pApp = nullptr;
-
 // The toolkit's side of the application: it only has to be there; CWinApp does the work.
 class CToolkitApp : public wxApp {
 public:
@@ -39,34 +36,6 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
         func.utf8_str().data(), file.utf8_str().data(), line, msg.utf8_str().data());
 }
 } // namespace
-
-CWinApp::CWinApp(LPCTSTR lpszAppName) : m_strAppName(lpszAppName)
-{
-    g_pApp = this;
-}
-
-CWinApp::~CWinApp()
-{
-    if (g_pApp == this)
-        g_pApp = nullptr;
-}
-
-BOOL CWinApp::InitInstance()
-{
-    return TRUE;
-}
-
-void CWinApp::OnHelp() {}
-
-HICON CWinApp::LoadIcon(UINT nIDResource) const
-{
-    return AfxLoadIcon(nIDResource);
-}
-
-CWinApp* AfxGetApp()
-{
-    return g_pApp;
-}
 
 int AfxWinMain(int argc, char** argv)
 {

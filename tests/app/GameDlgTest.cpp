@@ -5,6 +5,7 @@
 #include "core/DialogServices.h"
 #include "core/Thread.h"
 
+#include "tests/support/BoardGeometry.h"
 #include "tests/support/SleepGate.h"
 
 #include <gtest/gtest.h>
@@ -107,12 +108,13 @@ protected:
         });
         m_dlg.OnInitDialog();
         // The main dialog's layout as the template gives it with 7 x 13 base units.
-        m_dlg.m_board.SetBoardRect(RECT{12, 11, 507, 463});
-        m_dlg.m_board.m_rcTitle = RECT{82, 49, 441, 129};
-        m_dlg.m_board.m_rcRead = RECT{172, 216, 335, 260};
-        m_dlg.m_board.m_rcStart = RECT{172, 291, 335, 335};
-        m_dlg.m_board.m_rcExit = RECT{172, 366, 335, 410};
-        m_dlg.m_board.m_rcStop = RECT{439, 473, 511, 517};
+        const BoardGeometry layout = ComputeBoardGeometry(DialogBaseUnits{7, 13});
+        m_dlg.m_board.SetBoardRect(layout.rcBoard);
+        m_dlg.m_board.m_rcTitle = layout.rcTitle;
+        m_dlg.m_board.m_rcRead = layout.rcRead;
+        m_dlg.m_board.m_rcStart = layout.rcStart;
+        m_dlg.m_board.m_rcExit = layout.rcExit;
+        m_dlg.m_board.m_rcStop = layout.rcStop;
     }
 
     void TearDown() override

@@ -2,37 +2,42 @@
 #include "tests/support/BoardGeometry.h"
 
 #include "app/Resource.h"
-#include "core/DialogUnits.h"
 
 #include <stdexcept>
 #include <string>
 
 namespace {
-// 1.5 pixels a unit: horizontal units are a quarter of cx, vertical ones an eighth of cy.
-constexpr DialogBaseUnits k96DpiUnits{6, 12};
-
-RECT ItemRect(const DialogTemplate& dialog, int nID)
+RECT ItemRect(const DialogTemplate& dialog, int nID, DialogBaseUnits units)
 {
     for (const DialogItemTemplate& item : dialog.items) {
         if (item.nID == nID)
-            return DialogItemRect(item.x, item.y, item.cx, item.cy, k96DpiUnits);
+            return DialogItemRect(item.x, item.y, item.cx, item.cy, units);
     }
     throw std::logic_error("the main dialog has no placeholder " + std::to_string(nID));
 }
 
-BoardGeometry Compute()
+const DialogTemplate& MainDialog()
 {
-    RegisterResources();
-    const DialogTemplate* pDialog = AfxFindDialogTemplate(IDD_TWINFLIP_DIALOG);
+    static const DialogTemplate* const pDialog = [] {
+        RegisterResources();
+        return AfxFindDialogTemplate(IDD_TWINFLIP_DIALOG);
+    }();
     if (!pDialog)
         throw std::logic_error("the main dialog's template is not registered");
-    return BoardGeometry{ItemRect(*pDialog, IDC_BOARD), ItemRect(*pDialog, IDC_TITLE), ItemRect(*pDialog, IDC_START),
-        ItemRect(*pDialog, IDC_STOP), ItemRect(*pDialog, IDC_EXIT), ItemRect(*pDialog, IDC_READ), pDialog->items};
+    return *pDialog;
 }
 } // namespace
 
+BoardGeometry ComputeBoardGeometry(DialogBaseUnits units)
+{
+    const DialogTemplate& dialog = MainDialog();
+    return BoardGeometry{ItemRect(dialog, IDC_BOARD, units), ItemRect(dialog, IDC_TITLE, units),
+        ItemRect(dialog, IDC_START, units), ItemRect(dialog, IDC_STOP, units), ItemRect(dialog, IDC_EXIT, units),
+        ItemRect(dialog, IDC_READ, units), dialog.items};
+}
+
 const BoardGeometry& GetBoardGeometry()
 {
-    static const BoardGeometry geometry = Compute();
+    static const BoardGeometry geometry = ComputeBoardGeometry(k96DpiBaseUnits);
     return geometry;
 }

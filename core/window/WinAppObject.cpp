@@ -1,0 +1,36 @@
+// The application object itself, the same with or without a toolkit.
+#include "core/window/WinApp.h"
+
+#include "core/window/Icon.h"
+
+namespace {
+CWinApp* g_pApp = nullptr;
+} // namespace
+
+CWinApp::CWinApp(LPCTSTR lpszAppName) : m_strAppName(lpszAppName)
+{
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+void CWinApp::OnHelp() {}
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const
+{
+    return AfxLoadIcon(nIDResource);
+}
+
+CWinApp* AfxGetApp()
+{
+    return g_pApp;
+}
