@@ -4,6 +4,7 @@
 #include "worker/GameThread.h"
 
 #include "core/Thread.h"
+#include "tests/support/SleepGate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +98,6 @@ template <typename TGame>
 struct CWaitingGame {
     CWaitingGame()
     {
-        AfxSetSleepHookForTesting([](DWORD) {});
         board.SetBoardRect(RECT{10, 10, 411, 461});
         game.SetOwner(&window);
         game.m_pBoard = &board;
@@ -110,9 +110,10 @@ struct CWaitingGame {
         game.RequestStop();
         game.WaitForEnd();
         board.RemoveAllCards();
-        AfxSetSleepHookForTesting(nullptr);
     }
 
+    // First, so that the sleeps take no time from before the game starts until after it has gone.
+    CSleepHookScope sleepHook{[](DWORD) {}};
     CCardBoard board;
     CTimingWnd window;
     TGame game;

@@ -4,6 +4,8 @@
 
 #include "core/Thread.h"
 
+#include "tests/support/SleepGate.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -119,7 +122,7 @@ protected:
         board.SetBoardRect(kBoardRect);
         game.SetOwner(&window);
         game.m_pBoard = &board;
-        AfxSetSleepHookForTesting([this](DWORD dwMs) {
+        sleepHook.emplace([this](DWORD dwMs) {
             std::string event = "S";
             event += std::to_string(dwMs);
             trace.Add(std::move(event));
@@ -132,7 +135,7 @@ protected:
     {
         game.RequestStop();
         game.WaitForEnd();
-        AfxSetSleepHookForTesting(nullptr);
+        sleepHook.reset();
         board.RemoveAllCards();
         game.m_clickQueue.RemoveAll();
     }
@@ -178,6 +181,8 @@ protected:
     CRecordingWnd window{trace, board};
     CTracedGame game{trace};
     std::function<void()> onFirstPreview;
+    // Cleared in TearDown once the game has ended, and by its own destructor if a test throws.
+    std::optional<CSleepHookScope> sleepHook;
 };
 
 std::vector<Click> PerfectRun()
@@ -330,7 +335,7 @@ TEST_F(GameThreadTest, RemoveAllCards_ByTheWindowDuringPlay_EndsTheGameWithItsVe
 // window does when it closes. Run under ThreadSanitizer this finds any unguarded card access.
 TEST(GameThreadStress, RandomClicksWhilePaintingAndRemoving_EveryGameEnds)
 {
-    AfxSetSleepHookForTesting([](DWORD) {});
+    const CSleepHookScope sleepHook([](DWORD) {});
     CCardBoard board;
     board.SetBoardRect(kBoardRect);
     CWnd window;
@@ -389,7 +394,6 @@ TEST(GameThreadStress, RandomClicksWhilePaintingAndRemoving_EveryGameEnds)
 
     bPainting = false;
     painter.join();
-    AfxSetSleepHookForTesting(nullptr);
     board.RemoveAllCards();
     game.m_clickQueue.RemoveAll();
 }

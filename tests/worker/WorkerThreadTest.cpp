@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -96,7 +97,7 @@ TEST(WorkerThread, CheckPoint_PausesThenHaltsAndAbortsOnlyOnAStop)
         CScriptedWorker worker;
         std::string sleeps;
         bool bOtherLength = false;
-        AfxSetSleepHookForTesting([&](DWORD ms) {
+        std::optional<CSleepHookScope> sleepHook(std::in_place, [&](DWORD ms) {
             bOtherLength = bOtherLength || ms != 10;
             sleeps += worker.m_bPause ? 'P' : worker.m_bHalt ? 'H' : '-';
             const int n = static_cast<int>(sleeps.size());
@@ -121,7 +122,7 @@ TEST(WorkerThread, CheckPoint_PausesThenHaltsAndAbortsOnlyOnAStop)
             EXPECT_EQ(n, -1);
             bAborted = true;
         }
-        AfxSetSleepHookForTesting(nullptr);
+        sleepHook.reset();
 
         EXPECT_EQ(sleeps, c.sleeps);
         EXPECT_FALSE(bOtherLength) << "the waits poll every 10 ms";
