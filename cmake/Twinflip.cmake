@@ -46,8 +46,11 @@ macro(twinflip_use_googletest)
     add_subdirectory(${TWINFLIP_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
     # gcc 12 warns inside googletest's own sources; that is not ours to fix.
     target_compile_options(gtest PRIVATE -Wno-restrict)
+    # Recent googletest sources name their targets GTest::... themselves.
     foreach(library gtest gtest_main gmock)
-      add_library(GTest::${library} ALIAS ${library})
+      if(NOT TARGET GTest::${library})
+        add_library(GTest::${library} ALIAS ${library})
+      endif()
     endforeach()
   endif()
   include(GoogleTest)
