@@ -1,5 +1,7 @@
 // The drawing part of the platform layer: device contexts, pens, brushes, fonts and bitmaps with the
 // effects of the original platform's GDI. The game sees only these names; wxWidgets stays inside.
+// Two back ends define them: wx (Dc.cpp and its neighbours) and, for programs without a display,
+// DcNull.cpp, which draws nothing. A program links one, by its TWINFLIP_TOOLKIT property.
 //
 // A device context starts with a black one-pixel pen, a white brush, the default font, black text on
 // a white opaque background and R2_COPYPEN. SelectObject gives back the object selected before, null

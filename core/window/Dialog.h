@@ -1,6 +1,7 @@
 // CDialog: a modal dialog built from a registered template, with the message handlers a dialog
 // overrides. Until DoModal creates the window every operation does what the do-nothing CWnd does,
-// so a dialog can be exercised in tests without a display.
+// so a dialog can be exercised in tests without a display; WindowNull.cpp keeps a dialog in that
+// state for good, for programs linked without the toolkit.
 //
 // Threads: everything runs on the window's thread except InvalidateRect, which any thread may call;
 // the repaint is carried to the window's thread (see Dialog.cpp).

@@ -1,5 +1,5 @@
-// The toolkit's own boxes behind the game's facades: the GTK file chooser for CFileDialog and a
-// message dialog for AfxMessageBox.
+// The toolkit's own boxes behind the dialog-services facade (core/DialogServices.h): the GTK file
+// chooser for CFileDialog and a message dialog for AfxMessageBox.
 #pragma once
 
 #include "core/String.h"
