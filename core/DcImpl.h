@@ -8,12 +8,29 @@
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/region.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+
+struct _PangoLayout;
+
+// A platform font and what measuring it costs, made once per face, size and weight and shared by
+// every CFont asking for the same: fonts come and go with each label, measurements stay.
+struct CachedFont {
+    wxFont font;
+    // Set at the first text drawn in the font.
+    int nLineHeight = -1;
+    // Single-line widths and laid-out lines by UTF-8 text; each emptied when it grows past kMaxTexts.
+    std::unordered_map<std::string, int> widths;
+    std::unordered_map<std::string, std::shared_ptr<_PangoLayout>> layouts;
+    static constexpr std::size_t kMaxTexts = 256;
+};
 
 struct CGdiObject::Impl {
     COLORREF color = 0;
-    wxFont font;
+    std::shared_ptr<CachedFont> pFont;
     wxBitmap bitmap;
 };
 
@@ -27,8 +44,12 @@ struct CDC::Impl {
     CBrush* pBrush = nullptr;
     COLORREF brushColor = kDefaultBrushColor;
     CFont* pFont = nullptr;
-    wxFont font;
+    // Null for the default font.
+    std::shared_ptr<CachedFont> pFontCache;
     CBitmap* pBitmap = nullptr;
+
+    // A paint context's record of the pixels it painted opaquely (see SetPaintCoverage).
+    wxRegion* pCovered = nullptr;
 
     int rop = R2_COPYPEN;
     COLORREF bkColor = kDefaultBkColor;
@@ -47,6 +68,8 @@ struct CDC::Impl {
             return false;
         return !memory || memory->GetSelectedBitmap().IsOk();
     }
+
+    void AddCovered(const struct PixelRect& rect);
 };
 
 inline wxColour ToWxColour(COLORREF color)
@@ -63,3 +86,9 @@ struct PixelRect {
     int height;
     bool IsEmpty() const { return width <= 0 || height <= 0; }
 };
+
+inline void CDC::Impl::AddCovered(const PixelRect& rect)
+{
+    if (pCovered && !rect.IsEmpty())
+        pCovered->Union(rect.x, rect.y, rect.width, rect.height);
+}

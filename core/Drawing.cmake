@@ -7,3 +7,7 @@ twinflip_library(twinflip_draw SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FontFace.cpp
   LINKS twinflip_core twinflip_wx)
+# Text is laid out with pango on the cairo surfaces wx draws on.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
+target_link_libraries(twinflip_draw PRIVATE PkgConfig::PANGOCAIRO)

@@ -8,7 +8,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -19,6 +22,29 @@ int ScreenPixelsPerInch()
         return measured > 0 ? measured : 96;
     }();
     return ppi;
+}
+
+// Every font the game makes is of normal weight, so face and pixel height tell them apart.
+std::shared_ptr<CachedFont> FindFont(const std::string& face, long pixels)
+{
+    static std::map<std::pair<std::string, long>, std::shared_ptr<CachedFont>> fonts;
+    std::shared_ptr<CachedFont>& pCached = fonts[{face, pixels}];
+    if (pCached)
+        return pCached;
+    // wx renders points at the screen's resolution, so the pixel height is turned back into points.
+    wxFontInfo info(static_cast<double>(pixels) * 72.0 / ScreenPixelsPerInch());
+    if (face.empty())
+        info.Family(wxFONTFAMILY_SWISS);
+    else
+        info.FaceName(wxString::FromUTF8(face.c_str()));
+    wxFont font(info);
+    if (!font.IsOk()) {
+        fonts.erase({face, pixels});
+        return nullptr;
+    }
+    pCached = std::make_shared<CachedFont>();
+    pCached->font = font;
+    return pCached;
 }
 
 } // namespace
@@ -57,18 +83,12 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
     const long pixels = std::lround(static_cast<double>(std::abs(nPointSize)) * ppi / 720.0);
     if (pixels <= 0)
         return FALSE;
-    // wx renders points at the screen's resolution, so the pixel height is turned back into points.
-    wxFontInfo info(static_cast<double>(pixels) * 72.0 / ScreenPixelsPerInch());
     const std::string face = MapFontFace(lpszFaceName ? lpszFaceName : "");
-    if (face.empty())
-        info.Family(wxFONTFAMILY_SWISS);
-    else
-        info.FaceName(wxString::FromUTF8(face.c_str()));
-    wxFont font(info);
-    if (!font.IsOk())
+    std::shared_ptr<CachedFont> pCached = FindFont(face, pixels);
+    if (!pCached)
         return FALSE;
     m_pImpl = std::make_unique<Impl>();
-    m_pImpl->font = font;
+    m_pImpl->pFont = std::move(pCached);
     return TRUE;
 }
 
