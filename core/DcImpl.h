@@ -8,7 +8,6 @@
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
-#include <wx/region.h>
 
 #include <memory>
 #include <string>
@@ -48,9 +47,6 @@ struct CDC::Impl {
     std::shared_ptr<CachedFont> pFontCache;
     CBitmap* pBitmap = nullptr;
 
-    // A paint context's record of the pixels it painted opaquely (see SetPaintCoverage).
-    wxRegion* pCovered = nullptr;
-
     int rop = R2_COPYPEN;
     COLORREF bkColor = kDefaultBkColor;
     int bkMode = OPAQUE;
@@ -68,8 +64,6 @@ struct CDC::Impl {
             return false;
         return !memory || memory->GetSelectedBitmap().IsOk();
     }
-
-    void AddCovered(const struct PixelRect& rect);
 };
 
 inline wxColour ToWxColour(COLORREF color)
@@ -87,8 +81,3 @@ struct PixelRect {
     bool IsEmpty() const { return width <= 0 || height <= 0; }
 };
 
-inline void CDC::Impl::AddCovered(const PixelRect& rect)
-{
-    if (pCovered && !rect.IsEmpty())
-        pCovered->Union(rect.x, rect.y, rect.width, rect.height);
-}

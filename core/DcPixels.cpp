@@ -61,7 +61,6 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
         return FALSE;
     if (nWidth == 0 || nHeight == 0)
         return TRUE;
-    m_pImpl->AddCovered(PixelRect{x, y, nWidth, nHeight});
     return m_pImpl->dc->Blit(x, y, nWidth, nHeight, pSrcDC->GetImpl()->dc, xSrc, ySrc, wxCOPY) ? TRUE : FALSE;
 }
 
@@ -95,7 +94,6 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         XorRectangle(*impl.memory, outer, impl.penColor, impl.brushColor);
         return TRUE;
     }
-    impl.AddCovered(outer);
     wxDC& dc = *impl.dc;
     // Each pixel is filled once: a box of one colour in one fill, else the ring's four sides and the
     // interior apart.
