@@ -9,6 +9,7 @@
 #include "core/Thread.h"
 #include "core/window/WinApp.h"
 
+#include <array>
 #include <exception>
 
 namespace {
@@ -180,10 +181,17 @@ void CGameDlg::OnLButtonUp(UINT, POINT point)
     Default();
 }
 
+// Only a change of hover changes a pixel; the worker asks for its own repaints.
 void CGameDlg::OnMouseMove(UINT, POINT point)
 {
+    const auto hover = [this] {
+        return std::array<BOOL, 4>{
+            m_board.m_bHoverStart, m_board.m_bHoverStop, m_board.m_bHoverExit, m_board.m_bHoverRead};
+    };
+    const std::array<BOOL, 4> before = hover();
     m_board.UpdateHover(point);
-    InvalidateRect(nullptr, FALSE);
+    if (hover() != before)
+        InvalidateRect(nullptr, FALSE);
     Default();
 }
 

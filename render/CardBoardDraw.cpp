@@ -25,6 +25,11 @@ struct CardSnapshot {
     BOOL bFaceUp;
 };
 
+bool Overlaps(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 } // namespace
 
 void CCardBoard::Draw(CDC* pDC, CString strStatus)
@@ -36,7 +41,10 @@ void CCardBoard::Draw(CDC* pDC, CString strStatus)
     } else {
         DrawCards(pDC);
         DrawMessage(pDC, strStatus, kMessageFontSize, kMessageColor);
-        DrawStopButton(pDC);
+        // Only the board's area of this surface is ever copied; a Stop button outside it shows
+        // through a surface of its own.
+        if (Overlaps(m_rcStop, m_rcBoard))
+            DrawStopButton(pDC);
     }
 }
 

@@ -63,7 +63,7 @@ CFont* CDC::SelectObject(CFont* pFont)
     if (pFont && !pFont->GetImpl())
         return nullptr;
     CFont* pOld = std::exchange(m_pImpl->pFont, pFont);
-    m_pImpl->font = pFont ? pFont->GetImpl()->font : wxFont();
+    m_pImpl->pFontCache = pFont ? pFont->GetImpl()->pFont : nullptr;
     return pOld;
 }
 

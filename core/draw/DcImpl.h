@@ -10,10 +10,26 @@
 #include <wx/font.h>
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+
+struct _PangoLayout;
+
+// A platform font and what measuring it costs, made once per face, size and weight and shared by
+// every CFont asking for the same: fonts come and go with each label, measurements stay.
+struct CachedFont {
+    wxFont font;
+    // Set at the first text drawn in the font.
+    int nLineHeight = -1;
+    // Single-line widths and laid-out lines by UTF-8 text; each emptied when it grows past kMaxTexts.
+    std::unordered_map<std::string, int> widths;
+    std::unordered_map<std::string, std::shared_ptr<_PangoLayout>> layouts;
+    static constexpr std::size_t kMaxTexts = 256;
+};
 
 struct CGdiObject::Impl {
     COLORREF color = 0;
-    wxFont font;
+    std::shared_ptr<CachedFont> pFont;
     wxBitmap bitmap;
 };
 
@@ -27,7 +43,8 @@ struct CDC::Impl {
     CBrush* pBrush = nullptr;
     COLORREF brushColor = kDefaultBrushColor;
     CFont* pFont = nullptr;
-    wxFont font;
+    // Null for the default font.
+    std::shared_ptr<CachedFont> pFontCache;
     CBitmap* pBitmap = nullptr;
 
     int rop = R2_COPYPEN;
@@ -63,3 +80,4 @@ struct PixelRect {
     int height;
     bool IsEmpty() const { return width <= 0 || height <= 0; }
 };
+

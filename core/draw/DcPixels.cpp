@@ -12,14 +12,17 @@
 
 namespace {
 
-void Fill(wxDC& dc, const PixelRect& rect, COLORREF color)
+// Fills on whole pixels with no outline are exact, unlike an outlined wx rectangle.
+void SetFillColour(wxDC& dc, COLORREF color)
 {
-    if (rect.IsEmpty())
-        return;
-    // A fill on whole pixels with no outline is exact, unlike an outlined wx rectangle.
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ToWxColour(color)));
-    dc.DrawRectangle(rect.x, rect.y, rect.width, rect.height);
+}
+
+void Fill(wxDC& dc, const PixelRect& rect)
+{
+    if (!rect.IsEmpty())
+        dc.DrawRectangle(rect.x, rect.y, rect.width, rect.height);
 }
 
 // XOR needs the pixels underneath: read the area back, combine, and put it back.
@@ -91,8 +94,21 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         XorRectangle(*impl.memory, outer, impl.penColor, impl.brushColor);
         return TRUE;
     }
-    // The ring is the whole rectangle in the pen's colour with the interior filled over it.
-    Fill(*impl.dc, outer, impl.penColor);
-    Fill(*impl.dc, PixelRect{left + 1, top + 1, outer.width - 2, outer.height - 2}, impl.brushColor);
+    wxDC& dc = *impl.dc;
+    // Each pixel is filled once: a box of one colour in one fill, else the ring's four sides and the
+    // interior apart.
+    const bool bInterior = outer.width > 2 && outer.height > 2;
+    if (!bInterior || impl.penColor == impl.brushColor) {
+        SetFillColour(dc, bInterior ? impl.brushColor : impl.penColor);
+        Fill(dc, outer);
+        return TRUE;
+    }
+    SetFillColour(dc, impl.penColor);
+    Fill(dc, PixelRect{left, top, outer.width, 1});
+    Fill(dc, PixelRect{left, bottom - 1, outer.width, 1});
+    Fill(dc, PixelRect{left, top + 1, 1, outer.height - 2});
+    Fill(dc, PixelRect{right - 1, top + 1, 1, outer.height - 2});
+    SetFillColour(dc, impl.brushColor);
+    Fill(dc, PixelRect{left + 1, top + 1, outer.width - 2, outer.height - 2});
     return TRUE;
 }

@@ -8,7 +8,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 
 int ScreenPixelsPerInch()
 {
@@ -30,6 +33,26 @@ wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName)
         info.FaceName(wxString::FromUTF8(face.c_str()));
     return wxFont(info);
 }
+
+namespace {
+// Every font the game makes is of normal weight, so face and pixel height tell them apart.
+std::shared_ptr<CachedFont> FindFont(LPCTSTR lpszFaceName, long pixels)
+{
+    static std::map<std::pair<std::string, long>, std::shared_ptr<CachedFont>> fonts;
+    const std::pair<std::string, long> key{lpszFaceName ? lpszFaceName : "", pixels};
+    std::shared_ptr<CachedFont>& pCached = fonts[key];
+    if (pCached)
+        return pCached;
+    wxFont font = MakeWxFont(pixels, lpszFaceName);
+    if (!font.IsOk()) {
+        fonts.erase(key);
+        return nullptr;
+    }
+    pCached = std::make_shared<CachedFont>();
+    pCached->font = font;
+    return pCached;
+}
+} // namespace
 
 CGdiObject::CGdiObject() = default;
 CGdiObject::~CGdiObject() = default;
@@ -65,11 +88,11 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
     const long pixels = std::lround(static_cast<double>(std::abs(nPointSize)) * ppi / 720.0);
     if (pixels <= 0)
         return FALSE;
-    const wxFont font = MakeWxFont(pixels, lpszFaceName);
-    if (!font.IsOk())
+    std::shared_ptr<CachedFont> pCached = FindFont(lpszFaceName, pixels);
+    if (!pCached)
         return FALSE;
     m_pImpl = std::make_unique<Impl>();
-    m_pImpl->font = font;
+    m_pImpl->pFont = std::move(pCached);
     return TRUE;
 }
 

@@ -93,6 +93,9 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
     CDialog::Impl& impl = *m_pOwner->m_pImpl;
     const wxFont font = MakeDialogFont(dialogTemplate);
     SetFont(font);
+    // Colours of its own spare every paint a lookup in GTK's style system.
+    SetBackgroundColour(GetBackgroundColour());
+    SetForegroundColour(GetForegroundColour());
     int nLettersWidth = 0;
     int nHeight = 0;
     GetTextExtent(kBaseUnitLetters, &nLettersWidth, &nHeight, nullptr, nullptr, &font);

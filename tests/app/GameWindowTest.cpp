@@ -6,12 +6,14 @@
 #include "core/Rect.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,7 @@ struct Probe {
     std::string strScreen;
     std::string strStatus;
     POINT origin;
+    POINT client;
     std::map<std::string, RECT> rects;
     std::vector<ProbeCard> cards;
 };
@@ -71,7 +74,9 @@ std::optional<Probe> ReadProbe(const std::filesystem::path& path)
             card.bFaceUp = nFaceUp != 0;
             std::getline(fields >> std::ws, card.strText);
             probe.cards.push_back(card);
-        } else if (key != "client") {
+        } else if (key == "client") {
+            fields >> probe.client.x >> probe.client.y;
+        } else {
             RECT& rect = probe.rects[key];
             fields >> rect.left >> rect.top >> rect.right >> rect.bottom;
         }
@@ -408,4 +413,95 @@ TEST_F(GameWindowTest, RightClick_OpensTheSystemMenuWhoseAboutItemOpensTheAboutB
     EXPECT_FALSE(m_pGame->WaitForExit(0ms).has_value());
 }
 
+// The client area of the real window, as the screen shows it, against the frames recorded in
+// tests/app/frames (TWINFLIP_RECORD_FRAMES=1 writes them): the window's own background and paint
+// path included, which no off-screen test sees.
+class GameWindowFramesTest : public GameWindowTest {
+protected:
+    static wxString FramePath(const std::string& name)
+    {
+        return wxString::FromUTF8(TWINFLIP_WINDOW_FRAMES_DIR) + "/" + wxString::FromUTF8(name) + ".png";
+    }
+
+    wxImage Grab()
+    {
+        const POINT size = m_probe.client;
+        const std::vector<unsigned long> pixels =
+            m_pServer->GetPixels(m_probe.origin.x, m_probe.origin.y, size.x, size.y);
+        wxImage image(size.x, size.y);
+        if (pixels.size() != static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y))
+            return image;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x; ++x) {
+                const unsigned long pixel = pixels[static_cast<std::size_t>(y * size.x + x)];
+                image.SetRGB(x, y, static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                    static_cast<unsigned char>(pixel));
+            }
+        }
+        return image;
+    }
+
+    static long CountDifferences(const wxImage& expected, const wxImage& actual)
+    {
+        if (expected.GetSize() != actual.GetSize())
+            return -1;
+        const std::size_t nBytes = static_cast<std::size_t>(expected.GetWidth()) *
+                                   static_cast<std::size_t>(expected.GetHeight()) * 3;
+        long nDiffering = 0;
+        for (std::size_t i = 0; i < nBytes; i += 3)
+            nDiffering += std::equal(expected.GetData() + i, expected.GetData() + i + 3, actual.GetData() + i) ? 0 : 1;
+        return nDiffering;
+    }
+
+    // The paint may still be on its way: the window has a few seconds to show the frame.
+    void ExpectFrame(const std::string& name)
+    {
+        if (std::getenv("TWINFLIP_RECORD_FRAMES")) {
+            std::this_thread::sleep_for(1s);
+            ASSERT_TRUE(Grab().SaveFile(FramePath(name), wxBITMAP_TYPE_PNG));
+            return;
+        }
+        wxImage expected;
+        ASSERT_TRUE(expected.LoadFile(FramePath(name), wxBITMAP_TYPE_PNG)) << FramePath(name);
+        wxImage actual;
+        const bool bSame = WaitFor([&] { return CountDifferences(expected, actual = Grab()) == 0; }, 5s);
+        if (!bSame) {
+            const std::string saved = testing::TempDir() + "twinflip-window-" + name + ".png";
+            actual.SaveFile(wxString::FromUTF8(saved), wxBITMAP_TYPE_PNG);
+            ADD_FAILURE() << name << ": " << CountDifferences(expected, actual)
+                          << " pixels differ (-1: another size); the window showed " << saved;
+        }
+    }
+};
+
+TEST_F(GameWindowFramesTest, TitleHoverAndTheReturnFromAGame_ShowAsRecorded)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler());
+    const RECT board = m_probe.rects["board"];
+    // A spot of the board that is no button.
+    const POINT idle{board.left + 5, board.top + 5};
+    MoveTo(idle);
+    ExpectFrame("title");
+    for (const char* pszButton : {"read", "start", "exit"}) {
+        SCOPED_TRACE(pszButton);
+        MoveTo(Centre(m_probe.rects[pszButton]));
+        ExpectFrame(std::string("title-hover-") + pszButton);
+        MoveTo(idle);
+        ExpectFrame("title");
+    }
+    // Outside the window no move reaches it, so the last hover stays.
+    MoveTo(Centre(m_probe.rects["start"]));
+    ExpectFrame("title-hover-start");
+    MoveTo(POINT{m_probe.client.x + 50, m_probe.client.y / 2});
+    ExpectFrame("title-hover-start");
+
+    StartGame();
+    ClickAt(Centre(m_probe.rects["stop"]));
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
+    // The Stop button's place is the window's background again; the pointer rests on it.
+    ExpectFrame("title");
+}
+
 } // namespace
+

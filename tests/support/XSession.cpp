@@ -113,6 +113,22 @@ unsigned long CXServer::GetPixel(int x, int y) const
     return pixel;
 }
 
+std::vector<unsigned long> CXServer::GetPixels(int x, int y, int nWidth, int nHeight) const
+{
+    std::vector<unsigned long> pixels;
+    XImage* pImage = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, static_cast<unsigned>(nWidth),
+        static_cast<unsigned>(nHeight), AllPlanes, ZPixmap);
+    if (!pImage)
+        return pixels;
+    pixels.reserve(static_cast<std::size_t>(nWidth) * static_cast<std::size_t>(nHeight));
+    for (int row = 0; row < nHeight; ++row) {
+        for (int column = 0; column < nWidth; ++column)
+            pixels.push_back(XGetPixel(pImage, column, row) & 0xFFFFFF);
+    }
+    XDestroyImage(pImage);
+    return pixels;
+}
+
 long CXServer::GetCardinal(XWindow window, const char* pszProperty) const
 {
     Atom type;

@@ -192,6 +192,8 @@ public:
     void SendCloseBox(XWindow window) const;
     // 0xRRGGBB of one screen pixel.
     unsigned long GetPixel(int x, int y) const;
+    // 0xRRGGBB of each screen pixel of an area, row by row; empty when it cannot be read.
+    std::vector<unsigned long> GetPixels(int x, int y, int nWidth, int nHeight) const;
 
 private:
     long GetCardinal(XWindow window, const char* pszProperty) const;

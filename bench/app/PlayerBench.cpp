@@ -1,0 +1,363 @@
+// What a player meets, each beside its anchor in the same run on one X server of the benchmark's own,
+// printed as ratios: launch to the first painted frame beside a minimal wx dialog; the CPU a second
+// of mouse moves over the title screen costs (50 XTest moves a second between Read and Start) beside
+// the same moves over the minimal dialog; a double-click to the card shown face up; and the full
+// repaint beside the bare copy (bench_render, run on the same server).
+// TWINFLIP_BASELINE=path/to/an/older/twinflip adds that program's figures beside the game's.
+#include "core/Rect.h"
+#include "tests/support/XSession.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using xsession::CChildProcess;
+using xsession::CXServer;
+using xsession::Clock;
+
+constexpr int kLaunches = 10;
+constexpr int kHoverRuns = 5;
+constexpr auto kHoverTime = 4s;
+constexpr auto kMovePeriod = 20ms;
+constexpr int kGames = 5;
+
+struct Rects {
+    std::map<std::string, RECT> rects;
+    POINT origin{};
+    std::vector<RECT> cards;
+    std::vector<bool> faceUp;
+    bool bGame = false;
+};
+
+Rects ReadProbe(const std::string& path)
+{
+    std::ifstream in(path);
+    Rects probe;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        fields >> key;
+        if (key == "origin") {
+            fields >> probe.origin.x >> probe.origin.y;
+        } else if (key == "screen") {
+            std::string screen;
+            fields >> screen;
+            probe.bGame = screen == "game";
+        } else if (key == "card") {
+            RECT rc;
+            int nPair = 0;
+            int nFaceUp = 0;
+            fields >> rc.left >> rc.top >> rc.right >> rc.bottom >> nPair >> nFaceUp;
+            probe.cards.push_back(rc);
+            probe.faceUp.push_back(nFaceUp != 0);
+        } else if (key == "board" || key == "start" || key == "read" || key == "stop" || key == "exit") {
+            RECT& rc = probe.rects[key];
+            fields >> rc.left >> rc.top >> rc.right >> rc.bottom;
+        }
+    }
+    return probe;
+}
+
+POINT Centre(const RECT& rc)
+{
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+class CBench {
+public:
+    CBench() : m_pDisplay(XOpenDisplay(m_server.GetName().c_str()))
+    {
+        if (!m_pDisplay)
+            throw std::runtime_error("cannot open the benchmark's display");
+        m_probe = (std::filesystem::temp_directory_path() / ("twinflip-player-" + std::to_string(getpid()))).string();
+    }
+    ~CBench()
+    {
+        XCloseDisplay(m_pDisplay);
+        std::filesystem::remove(m_probe);
+    }
+
+    std::unique_ptr<CChildProcess> Launch(const std::string& program)
+    {
+        std::filesystem::remove(m_probe);
+        return std::make_unique<CChildProcess>(std::vector<std::string>{program},
+            std::vector<std::string>{"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe,
+                "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GDK_GL=disable"});
+    }
+
+    // Seconds from the launch to the first paint; negative when none came.
+    double LaunchToFirstPaint(const std::string& program)
+    {
+        const auto start = Clock::now();
+        std::unique_ptr<CChildProcess> pProgram = Launch(program);
+        if (!xsession::WaitFor([&] { return std::filesystem::exists(m_probe); }, 30s))
+            return -1;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        Stop(*pProgram);
+        return seconds;
+    }
+
+    // The game's layout, which the moves over both programs follow.
+    bool LearnLayout(const std::string& game)
+    {
+        std::unique_ptr<CChildProcess> pGame = Launch(game);
+        const bool bOk = WaitForProbe([](const Rects& probe) { return probe.rects.count("start") > 0; }, 30s);
+        m_layout = m_last;
+        const POINT window = WindowOrigin(pGame->GetPid());
+        m_clientOffset = POINT{m_layout.origin.x - window.x, m_layout.origin.y - window.y};
+        Stop(*pGame);
+        return bOk;
+    }
+
+    // Percent of one core the program spends while the pointer goes back and forth between the Read
+    // and Start buttons at 50 moves a second.
+    double HoverCpuPercent(const std::string& program)
+    {
+        std::unique_ptr<CChildProcess> pProgram = Launch(program);
+        if (!xsession::WaitFor([&] { return std::filesystem::exists(m_probe); }, 30s))
+            return -1;
+        const POINT window = WindowOrigin(pProgram->GetPid());
+        m_moveOrigin = POINT{window.x + m_clientOffset.x, window.y + m_clientOffset.y};
+        const POINT from = Centre(m_layout.rects["read"]);
+        const POINT to = Centre(m_layout.rects["start"]);
+        MoveTo(from);
+        std::this_thread::sleep_for(500ms);
+        const double cpuBefore = CpuSeconds(pProgram->GetPid());
+        const auto start = Clock::now();
+        auto next = start;
+        constexpr int kSteps = 25;
+        for (int i = 0; Clock::now() - start < kHoverTime; ++i) {
+            const int step = i % (2 * kSteps);
+            const int along = step < kSteps ? step : 2 * kSteps - step;
+            MoveTo(POINT{from.x + (to.x - from.x) * along / kSteps, from.y + (to.y - from.y) * along / kSteps});
+            next += kMovePeriod;
+            std::this_thread::sleep_until(next);
+        }
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const double cpu = CpuSeconds(pProgram->GetPid()) - cpuBefore;
+        Stop(*pProgram);
+        return 100.0 * cpu / wall;
+    }
+
+    // Milliseconds from a double-click on a face-down card to the paint that shows it face up, two
+    // cards a game.
+    std::vector<double> ClickToFaceUp(const std::string& game)
+    {
+        std::vector<double> times;
+        for (int nGame = 0; nGame < kGames; ++nGame) {
+            std::unique_ptr<CChildProcess> pGame = Launch(game);
+            if (!WaitForProbe([](const Rects& probe) { return probe.rects.count("start") > 0; }, 30s))
+                return times;
+            xsession::WaitFor([&] { return !m_server.ViewableWindows(pGame->GetPid()).empty(); }, 10s);
+            Click(Centre(m_last.rects["start"]), 1);
+            const auto allDown = [](const Rects& probe) {
+                return probe.bGame && probe.cards.size() == 10 &&
+                       std::none_of(probe.faceUp.begin(), probe.faceUp.end(), [](bool b) { return b; });
+            };
+            if (!WaitForProbe(allDown, 20s))
+                return times;
+            for (std::size_t nCard : {std::size_t{0}, std::size_t{9}}) {
+                const RECT card = m_last.cards[nCard];
+                Click(Centre(card), 1);
+                std::this_thread::sleep_for(60ms);
+                const auto start = Clock::now();
+                Click(Centre(card), 1);
+                const auto shown = [&](const Rects& probe) {
+                    for (std::size_t i = 0; i < probe.cards.size(); ++i) {
+                        if (probe.faceUp[i] && probe.cards[i].left == card.left && probe.cards[i].top == card.top)
+                            return true;
+                    }
+                    return false;
+                };
+                if (!WaitForProbe(shown, 10s))
+                    return times;
+                times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                // The round rests 500 ms after each turn; the next click waits it out.
+                std::this_thread::sleep_for(700ms);
+            }
+            Stop(*pGame);
+        }
+        return times;
+    }
+
+    const std::string& GetDisplayName() const { return m_server.GetName(); }
+
+private:
+    bool WaitForProbe(const std::function<bool(const Rects&)>& condition, std::chrono::seconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline) {
+            m_last = ReadProbe(m_probe);
+            if (condition(m_last))
+                return true;
+            std::this_thread::sleep_for(200us);
+        }
+        return false;
+    }
+
+    void MoveTo(POINT client)
+    {
+        XTestFakeMotionEvent(m_pDisplay, -1, m_moveOrigin.x + client.x, m_moveOrigin.y + client.y, CurrentTime);
+        XFlush(m_pDisplay);
+    }
+
+    void Click(POINT client, unsigned int button)
+    {
+        XTestFakeMotionEvent(m_pDisplay, -1, m_last.origin.x + client.x, m_last.origin.y + client.y, CurrentTime);
+        XTestFakeButtonEvent(m_pDisplay, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_pDisplay, button, False, CurrentTime);
+        XSync(m_pDisplay, False);
+    }
+
+    // Time on a core of every thread of the process, from the scheduler's nanosecond counts.
+    // Where the program's window is on the screen; the dialogs are placed by GTK, not by a window manager.
+    POINT WindowOrigin(pid_t pid)
+    {
+        std::set<CXServer::XWindow> windows;
+        xsession::WaitFor([&] { return !(windows = m_server.ViewableWindows(pid)).empty(); }, 10s);
+        if (windows.empty())
+            return POINT{};
+        int x = 0;
+        int y = 0;
+        ::Window child;
+        XTranslateCoordinates(m_pDisplay, *windows.begin(), DefaultRootWindow(m_pDisplay), 0, 0, &x, &y, &child);
+        return POINT{x, y};
+    }
+
+    static double CpuSeconds(pid_t pid)
+    {
+        double seconds = 0;
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+            std::ifstream in(task.path() / "schedstat");
+            double nanoseconds = 0;
+            if (in >> nanoseconds)
+                seconds += nanoseconds / 1e9;
+        }
+        return seconds;
+    }
+
+    static void Stop(CChildProcess& program)
+    {
+        program.Terminate();
+        program.WaitForExit(10s);
+    }
+
+    CXServer m_server;
+    Display* m_pDisplay;
+    std::string m_probe;
+    Rects m_layout;
+    Rects m_last;
+    POINT m_clientOffset{};
+    POINT m_moveOrigin{};
+};
+
+// The repaint figures from bench_render's own output, medians in microseconds.
+std::map<std::string, double> RunPaintBench(const std::string& display)
+{
+    std::map<std::string, double> medians;
+    const std::optional<std::string> output = xsession::RunTool(
+        {PAINT_BENCH_EXECUTABLE, "--benchmark_format=csv"}, {"DISPLAY=" + display, "NO_AT_BRIDGE=1", "GDK_GL=disable"});
+    if (!output)
+        return medians;
+    std::istringstream lines(*output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t at = line.find("_median");
+        if (at == std::string::npos)
+            continue;
+        const std::string name = line.substr(line.find("BM_"), line.find('/') - line.find("BM_"));
+        std::istringstream fields(line.substr(line.find(',', at) + 1));
+        std::string iterations, realTime;
+        std::getline(fields, iterations, ',');
+        std::getline(fields, realTime, ',');
+        medians[name] = std::stod(realTime);
+    }
+    return medians;
+}
+
+void PrintRatio(const char* pszWhat, double value, double anchor, const char* pszUnit, const char* pszGoal)
+{
+    std::printf("%-44s %10.3f %-4s  anchor %10.3f %-4s  ratio %6.2f  (goal %s)\n", pszWhat, value, pszUnit, anchor,
+        pszUnit, anchor > 0 ? value / anchor : 0.0, pszGoal);
+}
+
+} // namespace
+
+int main()
+{
+    try {
+        CBench bench;
+        const std::string game = TWINFLIP_EXECUTABLE;
+        const std::string minimal = MINIMAL_DIALOG_EXECUTABLE;
+        const char* pszBaseline = std::getenv("TWINFLIP_BASELINE");
+        if (!bench.LearnLayout(game)) {
+            std::fprintf(stderr, "the game painted no title screen\n");
+            return 1;
+        }
+
+        const std::map<std::string, double> paint = RunPaintBench(bench.GetDisplayName());
+
+        std::vector<double> gameLaunch, minimalLaunch, baselineLaunch;
+        for (int i = 0; i < kLaunches; ++i) {
+            gameLaunch.push_back(bench.LaunchToFirstPaint(game));
+            minimalLaunch.push_back(bench.LaunchToFirstPaint(minimal));
+            if (pszBaseline)
+                baselineLaunch.push_back(bench.LaunchToFirstPaint(pszBaseline));
+        }
+
+        std::vector<double> gameHover, minimalHover, baselineHover;
+        for (int i = 0; i < kHoverRuns; ++i) {
+            gameHover.push_back(bench.HoverCpuPercent(game));
+            minimalHover.push_back(bench.HoverCpuPercent(minimal));
+            if (pszBaseline)
+                baselineHover.push_back(bench.HoverCpuPercent(pszBaseline));
+        }
+
+        const std::vector<double> gameClick = bench.ClickToFaceUp(game);
+        const std::vector<double> baselineClick = pszBaseline ? bench.ClickToFaceUp(pszBaseline) : std::vector<double>{};
+
+        std::printf("Medians: %d launches, %d hover runs of %lld s, %zu double-clicks, 1000 frames\n", kLaunches,
+            kHoverRuns, static_cast<long long>(kHoverTime.count()), gameClick.size());
+        const auto at = [&](const char* pszName) {
+            const auto found = paint.find(pszName);
+            return found == paint.end() ? 0.0 : found->second;
+        };
+        PrintRatio("full repaint / bare copy", at("BM_PaintGameScreen"), at("BM_CopyBoardAndStop"), "us", "<= 6");
+        PrintRatio("hover CPU, game / minimal wx dialog", Median(gameHover), Median(minimalHover), "%", "<= 2, game <= 3 %");
+        PrintRatio("launch to first paint / minimal wx dialog", Median(gameLaunch) * 1000, Median(minimalLaunch) * 1000,
+            "ms", "<= 1.1");
+        if (pszBaseline) {
+            PrintRatio("click to face-up / baseline program", Median(gameClick), Median(baselineClick), "ms", "<= 1");
+            PrintRatio("hover CPU, baseline / minimal wx dialog", Median(baselineHover), Median(minimalHover), "%", "-");
+            PrintRatio("launch, baseline / minimal wx dialog", Median(baselineLaunch) * 1000,
+                Median(minimalLaunch) * 1000, "ms", "-");
+        } else {
+            std::printf("%-44s %10.3f ms   (TWINFLIP_BASELINE=older twinflip for its ratio)\n", "click to face-up",
+                Median(gameClick));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
