@@ -7,6 +7,7 @@
 
 #include "app/res/twinflip-16.xpm"
 #include "app/res/twinflip-32.xpm"
+#include "app/res/twinflip-png.h"
 
 namespace {
 constexpr LPCTSTR kDialogFace = "ＭＳ Ｐゴシック";
@@ -41,5 +42,5 @@ void RegisterResources()
     AfxRegisterDialogTemplate(&kMainDialog);
     AfxRegisterDialogTemplate(&kAboutDialog);
     AfxRegisterString(IDS_ABOUTBOX, "Twinflip のﾊﾞｰｼﾞｮﾝ情報(&A)...");
-    AfxRegisterIcon(IDR_MAINFRAME, twinflip_32_xpm, twinflip_16_xpm);
+    AfxRegisterIcon(IDR_MAINFRAME, twinflip_32_xpm, twinflip_16_xpm, twinflip_larger_pngs);
 }

@@ -240,8 +240,15 @@ HICON CDialog::SetIcon(HICON hIcon, BOOL bBigIcon)
     HICON hOld = std::exchange(hSlot, hIcon);
     if (m_pImpl->pWindow) {
         wxIconBundle bundle;
-        if (m_pImpl->hBigIcon)
-            bundle.AddIcon(m_pImpl->hBigIcon->bundle.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
+        // The big icon brings its larger pictures too, for the desktops that show it larger.
+        if (m_pImpl->hBigIcon) {
+            const wxIconBundle& big = m_pImpl->hBigIcon->bundle;
+            bundle.AddIcon(big.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
+            for (std::size_t i = 0; i < big.GetIconCount(); ++i) {
+                if (big.GetIconByIndex(i).GetWidth() > kLargeIconSize)
+                    bundle.AddIcon(big.GetIconByIndex(i));
+            }
+        }
         if (m_pImpl->hSmallIcon)
             bundle.AddIcon(m_pImpl->hSmallIcon->bundle.GetIcon(wxSize(kSmallIconSize, kSmallIconSize)));
         if (!bundle.IsEmpty())

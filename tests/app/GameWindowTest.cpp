@@ -284,6 +284,15 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, GameWindowGameTest,
         GameCase{0, true, "Perfect!!", "WithACardTurnedUpAndDownAgain"}),
     [](const testing::TestParamInfo<GameCase>& test) { return test.param.pszName; });
 
+TEST_F(GameWindowTest, WindowIcon_OffersTheSmallAndLargePicturesAndTheThemesLargerSizes)
+{
+    std::vector<std::pair<long, long>> sizes;
+    ASSERT_TRUE(WaitFor([&] { return !(sizes = m_pServer->GetIconSizes(m_mainWindow)).empty(); }, kWait));
+    std::sort(sizes.begin(), sizes.end());
+    const std::vector<std::pair<long, long>> expected{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(sizes, expected);
+}
+
 TEST_F(GameWindowTest, Stop_DuringAGame_ReturnsToTheTitle)
 {
     StartGame();

@@ -90,6 +90,31 @@ std::string CXServer::GetTitle(XWindow window) const
     return title;
 }
 
+std::vector<std::pair<long, long>> CXServer::GetIconSizes(XWindow window) const
+{
+    Atom type;
+    int format;
+    unsigned long nItems, nAfter;
+    unsigned char* pData = nullptr;
+    std::vector<std::pair<long, long>> sizes;
+    if (XGetWindowProperty(m_pDisplay, window, XInternAtom(m_pDisplay, "_NET_WM_ICON", False), 0, 1L << 24, False,
+            XA_CARDINAL, &type, &format, &nItems, &nAfter, &pData) == Success &&
+        pData) {
+        // Each picture is its width and height, then width x height pixels.
+        const long* pValues = reinterpret_cast<const long*>(pData);
+        for (unsigned long i = 0; i + 2 <= nItems;) {
+            const long width = pValues[i];
+            const long height = pValues[i + 1];
+            if (width <= 0 || height <= 0)
+                break;
+            sizes.emplace_back(width, height);
+            i += 2 + static_cast<unsigned long>(width * height);
+        }
+        XFree(pData);
+    }
+    return sizes;
+}
+
 void CXServer::SendCloseBox(XWindow window) const
 {
     XEvent event{};
