@@ -28,7 +28,7 @@ constexpr DialogTemplate kMainDialog = {
 
 constexpr DialogItemTemplate kAboutItems[] = {
     {-1, DialogItemKind::Icon, nullptr, 11, 17, 20, 20, WS_VISIBLE, IDR_MAINFRAME},
-    {-1, DialogItemKind::Static, "Twinflip Version 1.0", 40, 10, 119, 8, WS_VISIBLE | SS_NOPREFIX},
+    {-1, DialogItemKind::Static, "Twinflip Version " TWINFLIP_VERSION, 40, 10, 119, 8, WS_VISIBLE | SS_NOPREFIX},
     {IDOK, DialogItemKind::PushButton, "OK", 178, 7, 50, 14, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
 };
 

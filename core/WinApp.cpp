@@ -51,6 +51,11 @@ CWinApp::~CWinApp()
         g_pApp = nullptr;
 }
 
+std::optional<int> CWinApp::HandleCommandLine(int, char**)
+{
+    return std::nullopt;
+}
+
 BOOL CWinApp::InitInstance()
 {
     return TRUE;
@@ -70,13 +75,15 @@ CWinApp* AfxGetApp()
 
 int AfxWinMain(int argc, char** argv)
 {
-    if (!HasDisplay()) {
-        std::fputs("twinflip: no display to show the window on (DISPLAY is not set)\n", stderr);
-        return 1;
-    }
     CWinApp* pApp = AfxGetApp();
     if (!pApp) {
         std::fputs("twinflip: no application object\n", stderr);
+        return 1;
+    }
+    if (const std::optional<int> nExitCode = pApp->HandleCommandLine(argc, argv))
+        return *nExitCode;
+    if (!HasDisplay()) {
+        std::fputs("twinflip: no display to show the window on (DISPLAY is not set)\n", stderr);
         return 1;
     }
     // wx owns its application object and deletes it when it cleans up.
