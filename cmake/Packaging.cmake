@@ -30,6 +30,9 @@ configure_file(${TWINFLIP_DATA}/debian/changelog.in ${CMAKE_BINARY_DIR}/data/cha
 twinflip_gzip(${CMAKE_BINARY_DIR}/data/changelog ${CMAKE_BINARY_DIR}/data/changelog.gz)
 
 install(TARGETS twinflip RUNTIME DESTINATION ${TWINFLIP_INSTALL_GAMESDIR})
+# The file chooser offers the installed samples, which the program finds from its own place.
+file(RELATIVE_PATH TWINFLIP_SAMPLES_FROM_PROGRAM /${TWINFLIP_INSTALL_GAMESDIR} /${CMAKE_INSTALL_DATADIR}/twinflip/samples)
+target_compile_definitions(twinflip PRIVATE TWINFLIP_SAMPLES_FROM_PROGRAM="${TWINFLIP_SAMPLES_FROM_PROGRAM}")
 # A stripped install goes as far as Debian's own packaging does, which also drops the compilers' notes.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)

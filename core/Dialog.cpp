@@ -3,17 +3,19 @@
 #include "core/Dialog.h"
 
 #include "core/DialogWindow.h"
+#include "core/ToolkitText.h"
 #include "core/WinApp.h"
 #include "core/WxHandles.h"
 
 #include <wx/app.h>
 
 namespace {
-// What the system menu of a dialog holds before the dialog adds to it.
+// What the system menu of a dialog holds before the dialog adds to it, in the user's language as the
+// system gives it.
 std::unique_ptr<CMenu> MakeSystemMenu()
 {
     auto pMenu = std::make_unique<CMenu>();
-    pMenu->AppendMenu(MF_STRING, SC_CLOSE, "閉じる(&C)");
+    pMenu->AppendMenu(MF_STRING, SC_CLOSE, AfxToolkitMenuText("_Close"));
     return pMenu;
 }
 } // namespace

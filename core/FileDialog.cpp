@@ -8,6 +8,7 @@ namespace {
 struct BackendSlot {
     std::mutex mutex;
     CFileDialog::Backend backend;
+    std::vector<CString> places;
 };
 
 BackendSlot& GetBackendSlot()
@@ -24,10 +25,20 @@ void CFileDialog::SetBackend(Backend backend)
     slot.backend = std::move(backend);
 }
 
+void CFileDialog::SetPlaces(std::vector<CString> places)
+{
+    BackendSlot& slot = GetBackendSlot();
+    std::lock_guard lock(slot.mutex);
+    slot.places = std::move(places);
+}
+
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
     LPCTSTR lpszFilter, CWnd* pParentWnd)
-    : m_request{bOpenFileDialog, CString(lpszDefExt), CString(lpszFileName), dwFlags, CString(lpszFilter), pParentWnd}
+    : m_request{bOpenFileDialog, CString(lpszDefExt), CString(lpszFileName), dwFlags, CString(lpszFilter), pParentWnd, {}}
 {
+    BackendSlot& slot = GetBackendSlot();
+    std::lock_guard lock(slot.mutex);
+    m_request.places = slot.places;
 }
 
 INT_PTR CFileDialog::DoModal()

@@ -9,6 +9,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -86,6 +87,10 @@ int AfxWinMain(int argc, char** argv)
         std::fputs("twinflip: no display to show the window on (DISPLAY is not set)\n", stderr);
         return 1;
     }
+    // The user's language for GTK's own texts (it leaves the locale to wx, which leaves it alone);
+    // numbers keep the C formatting the game has always had.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     // wx owns its application object and deletes it when it cleans up.
     wxApp::SetInstance(new CToolkitApp);
     bool bStarted;

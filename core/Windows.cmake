@@ -12,8 +12,13 @@ twinflip_library(twinflip_window SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/NativeDialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PressClassifier.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RepaintChannel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolkitText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WinApp.cpp
   LINKS twinflip_draw twinflip_core twinflip_wx)
+# The file chooser's side bar and size have no wx call; GTK is what wx runs on here.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET GLOBAL gtk+-3.0)
+target_link_libraries(twinflip_window PRIVATE PkgConfig::GTK3)
 
 # The entry point alone, for the program (tests bring their own main).
 add_library(twinflip_winmain OBJECT ${CMAKE_CURRENT_LIST_DIR}/WinMain.cpp)

@@ -15,13 +15,13 @@ int IgnoreXError(Display*, XErrorEvent*)
 }
 } // namespace
 
-CXServer::CXServer()
+CXServer::CXServer(const std::string& screen)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     m_pServer = std::make_unique<CChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
             "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, -1, fds[1]);
     close(fds[1]);

@@ -170,7 +170,8 @@ class CXServer {
 public:
     using XWindow = unsigned long;
 
-    CXServer();
+    // screen: Xvfb's "WIDTHxHEIGHTxDEPTH".
+    explicit CXServer(const std::string& screen = "1280x1024x24");
     CXServer(const CXServer&) = delete;
     CXServer& operator=(const CXServer&) = delete;
     ~CXServer();
