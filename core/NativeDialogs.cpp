@@ -13,7 +13,6 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
