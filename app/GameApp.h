@@ -7,5 +7,6 @@ class CGameApp : public CWinApp {
 public:
     CGameApp();
 
+    std::optional<int> HandleCommandLine(int argc, char** argv) override;
     BOOL InitInstance() override;
 };

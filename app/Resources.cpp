@@ -7,6 +7,7 @@
 
 #include "app/res/twinflip-16.xpm"
 #include "app/res/twinflip-32.xpm"
+#include "app/res/twinflip-png.h"
 
 namespace {
 constexpr LPCTSTR kDialogFace = "ＭＳ Ｐゴシック";
@@ -27,7 +28,7 @@ constexpr DialogTemplate kMainDialog = {
 
 constexpr DialogItemTemplate kAboutItems[] = {
     {-1, DialogItemKind::Icon, nullptr, 11, 17, 20, 20, WS_VISIBLE, IDR_MAINFRAME},
-    {-1, DialogItemKind::Static, "Twinflip Version 1.0", 40, 10, 119, 8, WS_VISIBLE | SS_NOPREFIX},
+    {-1, DialogItemKind::Static, "Twinflip Version " TWINFLIP_VERSION, 40, 10, 119, 8, WS_VISIBLE | SS_NOPREFIX},
     {IDOK, DialogItemKind::PushButton, "OK", 178, 7, 50, 14, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON},
 };
 
@@ -41,5 +42,5 @@ void RegisterResources()
     AfxRegisterDialogTemplate(&kMainDialog);
     AfxRegisterDialogTemplate(&kAboutDialog);
     AfxRegisterString(IDS_ABOUTBOX, "Twinflip のﾊﾞｰｼﾞｮﾝ情報(&A)...");
-    AfxRegisterIcon(IDR_MAINFRAME, twinflip_32_xpm, twinflip_16_xpm);
+    AfxRegisterIcon(IDR_MAINFRAME, twinflip_32_xpm, twinflip_16_xpm, twinflip_larger_pngs);
 }

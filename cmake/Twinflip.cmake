@@ -7,6 +7,25 @@ add_library(twinflip_options INTERFACE)
 target_include_directories(twinflip_options INTERFACE ${TWINFLIP_ROOT})
 target_compile_options(twinflip_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+
+# Debian's hardening, the flags dpkg-buildflags gives with hardening=+all: fortified libc calls, a stack
+# protector, a read-only GOT bound at start (relro, now) and a position-independent program. Sanitizers
+# and libFuzzer bring their own instrumentation, which fortified calls would hide, so they go without.
+option(TWINFLIP_HARDENING "Build with Debian's hardening flags" ON)
+if(TWINFLIP_HARDENING AND NOT TWINFLIP_SANITIZER AND NOT TWINFLIP_FUZZ)
+  include(CheckPIESupported)
+  check_pie_supported()
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(twinflip_options INTERFACE
+    # Fortification needs the optimiser; a debug build would only warn about it.
+    $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>
+    -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|amd64|i.86")
+    target_compile_options(twinflip_options INTERFACE -fcf-protection)
+  endif()
+  target_link_options(twinflip_options INTERFACE -Wl,-z,relro -Wl,-z,now)
+endif()
+
 find_package(Threads REQUIRED)
 target_link_libraries(twinflip_options INTERFACE Threads::Threads)
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CWnd;
 
@@ -30,9 +31,14 @@ public:
         // As the class library takes it: "name|pattern|" pairs, ending in "||".
         CString strFilter;
         CWnd* pParentWnd = nullptr;
+        // The folders given to SetPlaces, as they were when the dialog was constructed.
+        std::vector<CString> places;
     };
     // Returns the chosen file's full path, or std::nullopt when the player cancelled.
     using Backend = std::function<std::optional<CString>(const Request&)>;
+
+    // Folders that every file dialog offers as shortcuts, as the platform's places bar does.
+    static void SetPlaces(std::vector<CString> places);
 
     explicit CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
         DWORD dwFlags = OFN_HIDEREADONLY, LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);

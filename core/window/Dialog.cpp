@@ -2,6 +2,7 @@
 // requests carried from any thread to the window's.
 #include "core/window/Dialog.h"
 
+#include "core/ToolkitText.h"
 #include "core/window/DialogWindow.h"
 #include "core/window/WinApp.h"
 #include "core/draw/WxHandles.h"
@@ -9,11 +10,12 @@
 #include <wx/app.h>
 
 namespace {
-// What the system menu of a dialog holds before the dialog adds to it.
+// What the system menu of a dialog holds before the dialog adds to it, in the user's language as the
+// system gives it.
 std::unique_ptr<CMenu> MakeSystemMenu()
 {
     auto pMenu = std::make_unique<CMenu>();
-    pMenu->AppendMenu(MF_STRING, SC_CLOSE, "閉じる(&C)");
+    pMenu->AppendMenu(MF_STRING, SC_CLOSE, AfxToolkitMenuText("_Close"));
     return pMenu;
 }
 } // namespace
@@ -202,8 +204,15 @@ HICON CDialog::SetIcon(HICON hIcon, BOOL bBigIcon)
     HICON hOld = std::exchange(hSlot, hIcon);
     if (m_pImpl->pWindow) {
         wxIconBundle bundle;
-        if (m_pImpl->hBigIcon)
-            bundle.AddIcon(m_pImpl->hBigIcon->bundle.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
+        // The big icon brings its larger pictures too, for the desktops that show it larger.
+        if (m_pImpl->hBigIcon) {
+            const wxIconBundle& big = m_pImpl->hBigIcon->bundle;
+            bundle.AddIcon(big.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
+            for (std::size_t i = 0; i < big.GetIconCount(); ++i) {
+                if (big.GetIconByIndex(i).GetWidth() > kLargeIconSize)
+                    bundle.AddIcon(big.GetIconByIndex(i));
+            }
+        }
         if (m_pImpl->hSmallIcon)
             bundle.AddIcon(m_pImpl->hSmallIcon->bundle.GetIcon(wxSize(kSmallIconSize, kSmallIconSize)));
         if (!bundle.IsEmpty())

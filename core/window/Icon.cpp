@@ -5,6 +5,8 @@
 
 #include <wx/app.h>
 #include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 #include <map>
 #include <memory>
@@ -14,6 +16,7 @@ namespace {
 struct IconPictures {
     const char* const* ppszLargeXpm;
     const char* const* ppszSmallXpm;
+    std::span<const IconPng> morePngs;
 };
 
 struct IconTable {
@@ -29,11 +32,12 @@ IconTable& GetIconTable()
 }
 } // namespace
 
-void AfxRegisterIcon(UINT nID, const char* const* ppszLargeXpm, const char* const* ppszSmallXpm)
+void AfxRegisterIcon(
+    UINT nID, const char* const* ppszLargeXpm, const char* const* ppszSmallXpm, std::span<const IconPng> morePngs)
 {
     IconTable& table = GetIconTable();
     std::lock_guard lock(table.mutex);
-    table.pictures[nID] = IconPictures{ppszLargeXpm, ppszSmallXpm};
+    table.pictures[nID] = IconPictures{ppszLargeXpm, ppszSmallXpm, morePngs};
     table.loaded.erase(nID);
 }
 
@@ -55,6 +59,17 @@ HICON AfxLoadIcon(UINT nID)
         wxIcon icon(ppszXpm);
         if (icon.IsOk())
             pIcon->bundle.AddIcon(icon);
+    }
+    if (!it->second.morePngs.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    for (const IconPng& png : it->second.morePngs) {
+        wxMemoryInputStream stream(png.pData, png.nSize);
+        const wxImage image(stream, wxBITMAP_TYPE_PNG);
+        if (!image.IsOk())
+            continue;
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(image));
+        pIcon->bundle.AddIcon(icon);
     }
     if (pIcon->bundle.IsEmpty())
         return nullptr;

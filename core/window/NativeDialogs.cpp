@@ -3,28 +3,42 @@
 
 #include "core/DialogServices.h"
 #include "core/TextCodec.h"
+#include "core/ToolkitText.h"
 #include "core/window/WinApp.h"
 #include "core/draw/WxHandles.h"
 
+#include <gtk/gtk.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-#include <cctype>
+#include <filesystem>
 #include <string>
 
 namespace {
-// "*.csv" becomes "*.[cC][sS][vV]": GTK's patterns are case-sensitive, Windows' are not.
+// The share of the screen's work area the chooser may take, so that its buttons stay on the screen.
+constexpr double kChooserScreenShare = 0.9;
+
+// The folder of the file chosen last in this run; the next chooser opens there, as the platform's does.
+// Window's thread only.
+std::string g_strLastFolder;
+
+// "*.csv" becomes "*.[cC][sS][vV]": GTK's patterns are case-sensitive, Windows' are not. "*.*" is every
+// file on Windows, also one without a dot, and GTK takes it literally. ASCII only, whatever the locale.
 std::string AnyCasePattern(const std::string& pattern)
 {
+    if (pattern == "*.*")
+        return "*";
     std::string result;
-    for (unsigned char ch : pattern) {
-        if (std::isalpha(ch)) {
+    for (char ch : pattern) {
+        const char lower = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        if (lower >= 'a' && lower <= 'z') {
             result += '[';
-            result += static_cast<char>(std::tolower(ch));
-            result += static_cast<char>(std::toupper(ch));
+            result += lower;
+            result += static_cast<char>(lower - 'a' + 'A');
             result += ']';
         } else {
-            result += static_cast<char>(ch);
+            result += ch;
         }
     }
     return result;
@@ -35,21 +49,26 @@ wxWindow* MainWindow()
     return AfxGetApp() ? AfxGetWxWindow(AfxGetApp()->m_pMainWnd) : nullptr;
 }
 
+// GTK sizes its chooser by its font and by what it saved last time, not by the screen; the window may
+// grow no larger than most of the work area of the screen it opens on.
+void FitToScreen(wxFileDialog& dialog, wxWindow* pParent)
+{
+    const int nDisplay = pParent ? wxDisplay::GetFromWindow(pParent) : wxNOT_FOUND;
+    const wxRect area = wxDisplay(nDisplay == wxNOT_FOUND ? 0U : static_cast<unsigned>(nDisplay)).GetClientArea();
+    GdkGeometry geometry{};
+    geometry.max_width = static_cast<int>(area.width * kChooserScreenShare);
+    geometry.max_height = static_cast<int>(area.height * kChooserScreenShare);
+    gtk_window_set_geometry_hints(reinterpret_cast<GtkWindow*>(dialog.GetHandle()), nullptr, &geometry, GDK_HINT_MAX_SIZE);
+}
+
 std::optional<CString> ChooseFile(const CFileDialog::Request& request)
 {
-    long style = request.bOpenFileDialog ? wxFD_OPEN : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (request.dwFlags & OFN_FILEMUSTEXIST)
-        style |= wxFD_FILE_MUST_EXIST;
-    // A wildcard in the initial name is the platform's way of saying "show these"; GTK has no such field.
-    const std::string& name = request.strFileName.GetStdString();
-    const wxString defaultFile =
-        name.find_first_of("*?") == std::string::npos ? wxString::FromUTF8(name.c_str()) : wxString();
-    wxWindow* pParent = AfxGetWxWindow(request.pParentWnd);
-    wxFileDialog dialog(pParent ? pParent : MainWindow(), wxString::FromUTF8(request.bOpenFileDialog ? "開く" : "名前を付けて保存"),
-        wxString(), defaultFile, wxString::FromUTF8(FileDialogWildcard(request.strFilter).GetString()), style);
-    if (dialog.ShowModal() != wxID_OK)
+    std::unique_ptr<wxFileDialog> pDialog = CreateNativeFileDialog(request);
+    if (pDialog->ShowModal() != wxID_OK)
         return std::nullopt;
-    return CString(std::string(dialog.GetPath().fn_str()));
+    const std::string path(pDialog->GetPath().fn_str());
+    g_strLastFolder = std::filesystem::path(path).parent_path().string();
+    return CString(path);
 }
 
 int ShowMessageBox(const CString& strText, UINT nType)
@@ -65,6 +84,30 @@ int ShowMessageBox(const CString& strText, UINT nType)
     return IDOK;
 }
 } // namespace
+
+std::unique_ptr<wxFileDialog> CreateNativeFileDialog(const CFileDialog::Request& request)
+{
+    long style = request.bOpenFileDialog ? wxFD_OPEN : (wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (request.dwFlags & OFN_FILEMUSTEXIST)
+        style |= wxFD_FILE_MUST_EXIST;
+    // A wildcard in the initial name is the platform's way of saying "show these"; GTK has no such field.
+    const std::string& name = request.strFileName.GetStdString();
+    const wxString defaultFile =
+        name.find_first_of("*?") == std::string::npos ? wxString::FromUTF8(name.c_str()) : wxString();
+    wxWindow* pParent = AfxGetWxWindow(request.pParentWnd);
+    if (!pParent)
+        pParent = MainWindow();
+    // The platform titles its dialog in the user's language; GTK's own words for it are its buttons'.
+    const CString strTitle = AfxToolkitTitleText(request.bOpenFileDialog ? "_Open" : "_Save");
+    auto pDialog = std::make_unique<wxFileDialog>(pParent, wxString::FromUTF8(strTitle.GetString()),
+        wxString(g_strLastFolder.c_str(), wxConvFile), defaultFile,
+        wxString::FromUTF8(FileDialogWildcard(request.strFilter).GetString()), style);
+    auto* pChooser = reinterpret_cast<GtkFileChooser*>(pDialog->GetHandle());
+    for (const CString& strPlace : request.places)
+        gtk_file_chooser_add_shortcut_folder(pChooser, strPlace.GetString(), nullptr);
+    FitToScreen(*pDialog, pParent);
+    return pDialog;
+}
 
 CString FileDialogWildcard(const CString& strFilter)
 {

@@ -8,6 +8,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,15 +40,21 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
 
 int AfxWinMain(int argc, char** argv)
 {
-    if (!HasDisplay()) {
-        std::fputs("twinflip: no display to show the window on (DISPLAY is not set)\n", stderr);
-        return 1;
-    }
     CWinApp* pApp = AfxGetApp();
     if (!pApp) {
         std::fputs("twinflip: no application object\n", stderr);
         return 1;
     }
+    if (const std::optional<int> nExitCode = pApp->HandleCommandLine(argc, argv))
+        return *nExitCode;
+    if (!HasDisplay()) {
+        std::fputs("twinflip: no display to show the window on (DISPLAY is not set)\n", stderr);
+        return 1;
+    }
+    // The user's language for GTK's own texts (it leaves the locale to wx, which leaves it alone);
+    // numbers keep the C formatting the game has always had.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     // wx owns its application object and deletes it when it cleans up.
     wxApp::SetInstance(new CToolkitApp);
     bool bStarted;

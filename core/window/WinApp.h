@@ -6,6 +6,8 @@
 #include "core/Types.h"
 #include "core/Wnd.h"
 
+#include <optional>
+
 constexpr UINT ID_HELP = 0xE146;
 
 class CWinApp {
@@ -15,6 +17,9 @@ public:
     CWinApp& operator=(const CWinApp&) = delete;
     virtual ~CWinApp();
 
+    // Sees the arguments before the display is opened; an exit status ends the program there, with no
+    // window. By default the toolkit has them.
+    virtual std::optional<int> HandleCommandLine(int argc, char** argv);
     // TRUE would mean "run the application's message loop"; a dialog-based program returns FALSE.
     virtual BOOL InitInstance();
     // Routed from ID_HELP; there is no help file, so it shows nothing.

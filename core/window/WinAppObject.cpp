@@ -18,6 +18,11 @@ CWinApp::~CWinApp()
         g_pApp = nullptr;
 }
 
+std::optional<int> CWinApp::HandleCommandLine(int, char**)
+{
+    return std::nullopt;
+}
+
 BOOL CWinApp::InitInstance()
 {
     return TRUE;

@@ -88,7 +88,7 @@ LRESULT CDialog::Default()
     return 0;
 }
 
-void AfxRegisterIcon(UINT, const char* const*, const char* const*) {}
+void AfxRegisterIcon(UINT, const char* const*, const char* const*, std::span<const IconPng>) {}
 
 HICON AfxLoadIcon(UINT)
 {

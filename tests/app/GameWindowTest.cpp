@@ -189,6 +189,10 @@ protected:
         }));
     }
 
+    void ReadTyping(const std::string& name);
+    // Start, and the texts of the cards dealt.
+    std::set<std::string> StartAndReadTheCards();
+
     std::set<Window> OtherWindows()
     {
         std::set<Window> windows = m_pServer->ViewableWindows(0);
@@ -289,6 +293,15 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, GameWindowGameTest,
         GameCase{0, true, "Perfect!!", "WithACardTurnedUpAndDownAgain"}),
     [](const testing::TestParamInfo<GameCase>& test) { return test.param.pszName; });
 
+TEST_F(GameWindowTest, WindowIcon_OffersTheSmallAndLargePicturesAndTheThemesLargerSizes)
+{
+    std::vector<std::pair<long, long>> sizes;
+    ASSERT_TRUE(WaitFor([&] { return !(sizes = m_pServer->GetIconSizes(m_mainWindow)).empty(); }, kWait));
+    std::sort(sizes.begin(), sizes.end());
+    const std::vector<std::pair<long, long>> expected{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    EXPECT_EQ(sizes, expected);
+}
+
 TEST_F(GameWindowTest, Stop_DuringAGame_ReturnsToTheTitle)
 {
     StartGame();
@@ -302,27 +315,53 @@ TEST_F(GameWindowTest, Stop_DuringAGame_ReturnsToTheTitle)
     EXPECT_TRUE(WaitForPixel(POINT{stop.left + 3, stop.top + 3}, background));
 }
 
+// Read, then the name typed into the chooser and Return.
+void GameWindowTest::ReadTyping(const std::string& name)
+{
+    ClickAt(Centre(m_probe.rects["read"]));
+    std::set<Window> chooser;
+    ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
+    // Typing a name opens the chooser's location field.
+    ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(*chooser.begin())}));
+    ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", name}));
+    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
+    ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
+}
+
+std::set<std::string> GameWindowTest::StartAndReadTheCards()
+{
+    StartGame();
+    std::set<std::string> shown;
+    for (const ProbeCard& card : m_probe.cards)
+        shown.insert(card.strText);
+    return shown;
+}
+
 TEST_F(GameWindowTest, Read_AWordFile_PutsItsWordsOnTheNextGame)
 {
     const std::filesystem::path file = m_directory / "words.csv";
     std::ofstream(file) << "apple,ringo\nbook,hon\ncat,neko\ndog,inu\negg,tamago\nfish,sakana\n";
     const std::set<std::string> expected{"apple", "ringo", "book", "hon", "cat", "neko", "dog", "inu", "egg", "tamago"};
 
-    ClickAt(Centre(m_probe.rects["read"]));
-    std::set<Window> chooser;
-    ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
-    // Typing a path opens the chooser's location field.
-    ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(*chooser.begin())}));
-    ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", file.string()}));
-    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
-    ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
+    ReadTyping(file.string());
 
-    StartGame();
+    EXPECT_EQ(StartAndReadTheCards(), expected);
+}
 
-    std::set<std::string> shown;
-    for (const ProbeCard& card : m_probe.cards)
-        shown.insert(card.strText);
-    EXPECT_EQ(shown, expected);
+TEST_F(GameWindowTest, ReadAgain_OpensTheChooserInTheFolderOfTheFileLoadedLast)
+{
+    // Away from the folder the program runs in, so that a bare name is found only where the last file was.
+    const std::filesystem::path folder = m_directory / "lists";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "first.csv") << "a,b\n";
+    // No dot: the chooser's first filter is CSV files, and a name typed in is taken whatever it shows.
+    std::ofstream(folder / "second") << "c1,c2\nd1,d2\ne1,e2\nf1,f2\ng1,g2\n";
+    ReadTyping((folder / "first.csv").string());
+
+    // Relative to the folder the chooser shows: a leading dot opens the location field, not a search.
+    ReadTyping("./second");
+
+    EXPECT_EQ(StartAndReadTheCards(), (std::set<std::string>{"c1", "c2", "d1", "d2", "e1", "e2", "f1", "f2", "g1", "g2"}));
 }
 
 enum class CloseBy { ExitButton, Escape, CloseBox };

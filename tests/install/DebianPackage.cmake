@@ -16,6 +16,21 @@ foreach(needed "fonts-ipafont-gothic" "libwxgtk3\\.2" "libc6")
   endif()
 endforeach()
 
+# What a distribution asks of a package: lintian at its strictest, every tag a failure but the one the
+# package overrides with its reason: the Shift-JIS sample is in Shift-JIS on purpose.
+find_program(LINTIAN lintian REQUIRED)
+execute_process(COMMAND ${LINTIAN} --pedantic --display-info --display-experimental --show-overrides ${debs}
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+string(REGEX MATCHALL "(^|\n)[EWIPXO]: [^\n]*" tags "${output}")
+list(FILTER tags EXCLUDE REGEX "^\n?O: twinflip: national-encoding \\[usr/share/twinflip/samples/[^]/]*\\.sjis\\.csv\\]$")
+if(NOT result EQUAL 0 OR tags)
+  message(FATAL_ERROR "lintian (${result}) on ${debs}:\n${output}${errors}")
+endif()
+
 execute_process(COMMAND dpkg -x ${debs} ${WORK}/root COMMAND_ERROR_IS_FATAL ANY)
 set(ROOT ${WORK}/root/usr)
+set(STAGE ${WORK}/root)
+if(NOT EXISTS ${ROOT}/games/twinflip)
+  message(FATAL_ERROR "the package does not put the program in /usr/games, which is on Debian's PATH")
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/CheckDesktopTree.cmake)

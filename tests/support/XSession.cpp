@@ -15,13 +15,13 @@ int IgnoreXError(Display*, XErrorEvent*)
 }
 } // namespace
 
-CXServer::CXServer()
+CXServer::CXServer(const std::string& screen)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     m_pServer = std::make_unique<CChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
             "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, -1, fds[1]);
     close(fds[1]);
@@ -88,6 +88,31 @@ std::string CXServer::GetTitle(XWindow window) const
         XFree(pData);
     }
     return title;
+}
+
+std::vector<std::pair<long, long>> CXServer::GetIconSizes(XWindow window) const
+{
+    Atom type;
+    int format;
+    unsigned long nItems, nAfter;
+    unsigned char* pData = nullptr;
+    std::vector<std::pair<long, long>> sizes;
+    if (XGetWindowProperty(m_pDisplay, window, XInternAtom(m_pDisplay, "_NET_WM_ICON", False), 0, 1L << 24, False,
+            XA_CARDINAL, &type, &format, &nItems, &nAfter, &pData) == Success &&
+        pData) {
+        // Each picture is its width and height, then width x height pixels.
+        const long* pValues = reinterpret_cast<const long*>(pData);
+        for (unsigned long i = 0; i + 2 <= nItems;) {
+            const long width = pValues[i];
+            const long height = pValues[i + 1];
+            if (width <= 0 || height <= 0)
+                break;
+            sizes.emplace_back(width, height);
+            i += 2 + static_cast<unsigned long>(width * height);
+        }
+        XFree(pData);
+    }
+    return sizes;
 }
 
 void CXServer::SendCloseBox(XWindow window) const

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -169,7 +170,8 @@ class CXServer {
 public:
     using XWindow = unsigned long;
 
-    CXServer();
+    // screen: Xvfb's "WIDTHxHEIGHTxDEPTH".
+    explicit CXServer(const std::string& screen = "1280x1024x24");
     CXServer(const CXServer&) = delete;
     CXServer& operator=(const CXServer&) = delete;
     ~CXServer();
@@ -188,6 +190,8 @@ public:
     std::set<XWindow> ViewableWindows(pid_t pid) const;
     // _NET_WM_NAME, UTF-8.
     std::string GetTitle(XWindow window) const;
+    // The sizes (width, height) of the pictures in _NET_WM_ICON, as the window offers them.
+    std::vector<std::pair<long, long>> GetIconSizes(XWindow window) const;
     // What a window manager sends when the player presses the close box.
     void SendCloseBox(XWindow window) const;
     // 0xRRGGBB of one screen pixel.

@@ -1,7 +1,7 @@
 // CDialog with a real window, in this process, on an X server of the test's own: the template's
 // dialog units on the screen once the window is shown, placeholder rectangles that come back in
 // client pixels, and repaints asked for from another thread.
-#include "tests/support/XSession.h"
+#include "tests/support/WxSession.h"
 
 #include "core/window/Dialog.h"
 #include "core/DialogTemplate.h"
@@ -35,39 +35,20 @@ class DialogTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        try {
-            s_pServer = new xsession::CXServer();
-        } catch (const std::exception&) {
-            return;
-        }
-        setenv("DISPLAY", s_pServer->GetName().c_str(), 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("GDK_GL", "disable", 1);
-        wxApp::SetInstance(new wxApp());
-        int argc = 1;
-        char name[] = "DialogTest";
-        char* argv[] = {name, nullptr};
-        s_bStarted = wxEntryStart(argc, argv);
-        AfxRegisterDialogTemplate(&kTemplate);
+        s_pSession = std::make_unique<xsession::CWxSession>("DialogTest");
+        if (s_pSession->IsStarted())
+            AfxRegisterDialogTemplate(&kTemplate);
     }
 
-    static void TearDownTestSuite()
-    {
-        if (s_bStarted)
-            wxEntryCleanup();
-        delete s_pServer;
-        s_pServer = nullptr;
-    }
+    static void TearDownTestSuite() { s_pSession.reset(); }
 
     void SetUp() override
     {
-        if (!s_bStarted)
+        if (!s_pSession->IsStarted())
             GTEST_SKIP() << "no X server for the window";
     }
 
-    static inline xsession::CXServer* s_pServer = nullptr;
-    static inline bool s_bStarted = false;
+    static inline std::unique_ptr<xsession::CWxSession> s_pSession;
 };
 
 RECT PlaceholderRect(const CDialog& dialog, int nID)

@@ -1,4 +1,5 @@
-// The file dialog's filter as the GTK chooser takes it: names kept, patterns matching either case.
+// The file dialog's filter as the GTK chooser takes it: names kept, patterns matching either case, *.*
+// every file.
 #include "core/window/NativeDialogs.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,9 @@ TEST(NativeDialogsTest, FileDialogWildcard_KeepsNamesAndMakesPatternsCaseBlind)
         const char* pszWhy;
     };
     const Case cases[] = {
-        {"CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||", "CsvFiles(*.csv)|*.[cC][sS][vV]|AllFiles(*.*)|*.*",
-            "the loader's two filters, CSV first; the closing bars go"},
+        {"CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||", "CsvFiles(*.csv)|*.[cC][sS][vV]|AllFiles(*.*)|*",
+            "the loader's two filters, CSV first; *.* is every file, also one without a dot; the closing bars go"},
+        {"Some|a*.*x||", "Some|[aA]*.*[xX]", "only *.* alone means every file"},
         {"Text|*.txt;*.CSV||", "Text|*.[tT][xX][tT];*.[cC][sS][vV]", "a list of patterns, each made case-blind"},
         {"", "", "no filter"},
     };

@@ -1,0 +1,49 @@
+// The real program's options: each answers and ends it with its status before any display is needed;
+// without options the game starts, which the window tests show.
+#include "tests/support/XSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(CommandLineTest, Options_AnswerOnTheirStreamAndEndWithTheirStatus)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int nStatus;
+        bool bOnStderr;
+        const char* pszStarts;
+        int nLines;  // of the answer; 0 for any number
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, false, "Usage: twinflip [--help | --version]\n", 0, "help, on stdout"},
+        {{"-h"}, 0, false, "Usage: twinflip [--help | --version]\n", 0, "the short form of help"},
+        {{"--version"}, 0, false, "twinflip " TWINFLIP_VERSION "\n", 1, "the package's version, alone"},
+        {{"--bogus"}, 2, true, "twinflip: unexpected argument '--bogus'; Usage: twinflip [--help | --version]\n", 1,
+            "an unknown option: one usage line on stderr"},
+        {{"words.csv"}, 2, true, "twinflip: unexpected argument 'words.csv'", 1, "a file: the game takes none"},
+        {{"--version", "--help"}, 2, true, "twinflip: unexpected argument '--version'", 1, "one option at a time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        std::vector<std::string> command{TWINFLIP_EXECUTABLE};
+        command.insert(command.end(), c.args.begin(), c.args.end());
+        // No display: an option must not need one.
+        const std::vector<std::string> env{"DISPLAY=", "WAYLAND_DISPLAY="};
+        const std::optional<xsession::ToolResult> answer = xsession::RunProgram(command, env, c.bOnStderr);
+        const std::optional<xsession::ToolResult> other = xsession::RunProgram(command, env, !c.bOnStderr);
+        ASSERT_TRUE(answer && other);
+        ASSERT_TRUE(WIFEXITED(answer->status)) << answer->status;
+        EXPECT_EQ(WEXITSTATUS(answer->status), c.nStatus);
+        EXPECT_EQ(answer->output.rfind(c.pszStarts, 0), 0U) << answer->output;
+        if (c.nLines > 0) {
+            EXPECT_EQ(std::count(answer->output.begin(), answer->output.end(), '\n'), c.nLines) << answer->output;
+        }
+        EXPECT_EQ(other->output, "") << "the other stream";
+    }
+}
+
+} // namespace
