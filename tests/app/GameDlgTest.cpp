@@ -17,6 +17,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,20 +78,29 @@ public:
     int m_nOK = 0;
 };
 
-// Holds every sleep of the round until opened, so that a started worker stays in its preview.
+// Holds every sleep of the round until opened or until the round is stopped, so that a started
+// worker stays in its preview.
 class CSleepGate {
 public:
     CSleepGate()
     {
-        AfxSetSleepHookForTesting([this](DWORD) {
+        AfxSetSleepHookForTesting([this](DWORD, std::stop_token token) {
             std::unique_lock lock(m_mutex);
-            m_cv.wait(lock, [this] { return m_bOpen; });
+            ++m_nSleeps;
+            m_cv.notify_all();
+            m_cv.wait(lock, token, [this] { return m_bOpen; });
         });
     }
     ~CSleepGate()
     {
         Open();
-        AfxSetSleepHookForTesting({});
+        AfxSetSleepHookForTesting(nullptr);
+    }
+    // Until the round has begun this many sleeps in all.
+    void WaitForSleeps(int nSleeps)
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [&] { return m_nSleeps >= nSleeps; });
     }
     void Open()
     {
@@ -103,8 +113,9 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_cv;
+    std::condition_variable_any m_cv;
     bool m_bOpen = false;
+    int m_nSleeps = 0;
 };
 
 bool WaitUntil(const std::function<bool()>& condition)
@@ -280,6 +291,74 @@ TEST_F(GameDlgTest, Read_WithAFileItCannotRead_ShowsFileAndReasonAndKeepsTheWord
     }
     std::remove(strWords.c_str());
     std::remove(strLongLine.c_str());
+}
+
+// The player's Stop, Start, Stop, then Read, each as soon as the last has been handled. Every game
+// that Read could meet has ended before the load runs, and the next Start deals the loaded words;
+// the ThreadSanitizer build reports any load that overlaps a deal.
+TEST_F(GameDlgTest, StopStartStopRead_LoadsOnlyOnceNoRoundRunsAndTheNextDealUsesIt)
+{
+    const std::string strWords = testing::TempDir() + "twinflip-stop-start-read.csv";
+    std::string strText;
+    for (int i = 0; i < 5; ++i)
+        strText += "word" + std::to_string(i) + ",mot" + std::to_string(i) + "\n";
+    ASSERT_TRUE(WriteFile(strWords, strText));
+    m_strChosen = strWords;
+    const POINT start{250, 300};
+    const POINT stop{450, 480};
+    const POINT read{250, 230};
+
+    m_dlg.OnLButtonUp(0, start);
+    m_gate.WaitForSleeps(1);  // in the preview
+    m_dlg.OnLButtonUp(0, stop);
+    m_dlg.OnLButtonUp(0, start);
+    EXPECT_TRUE(m_dlg.m_board.m_bInGame);
+    EXPECT_LE(m_dlg.m_board.GetCardCount(), 10);
+    m_dlg.OnLButtonUp(0, stop);
+    m_dlg.OnLButtonUp(0, read);
+
+    EXPECT_EQ(m_nFileDialogs, 1);
+    EXPECT_EQ(m_dlg.m_worker.m_pThread.get(), nullptr) << "no worker thread exists once Read has run";
+    ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(4), nullptr);
+    EXPECT_FALSE(m_dlg.m_board.m_bInGame);
+
+    m_gate.Open();
+    m_dlg.OnLButtonUp(0, start);
+    ASSERT_TRUE(WaitUntil([this] { return m_dlg.m_board.GetCardCount() == 10 && m_dlg.m_board.GetFaceUpCount() == 0; }))
+        << "the new game's preview did not end";
+    {
+        CSingleLock lock(m_dlg.m_board.GetCardTableLock(), TRUE);
+        for (int i = 0; i < m_dlg.m_board.GetCardCount(); ++i) {
+            const std::string strCard = m_dlg.m_board.m_cards.GetAt(i)->GetText().GetStdString();
+            EXPECT_TRUE(strCard.rfind("word", 0) == 0 || strCard.rfind("mot", 0) == 0) << strCard;
+        }
+    }
+    std::remove(strWords.c_str());
+}
+
+// Start pressed while the stopped game's thread is still inside its preview: when the handler
+// returns, that thread is gone and nothing of its game is left to paint, neither a card nor a verdict.
+TEST_F(GameDlgTest, StartAfterStop_LeavesNothingOfTheOldGameToPaint)
+{
+    m_dlg.OnLButtonUp(0, POINT{250, 300});
+    m_gate.WaitForSleeps(1);
+    {
+        // Marked, so that any of them left on the board shows; and a verdict, as a round that got further.
+        CSingleLock lock(m_dlg.m_board.GetCardTableLock(), TRUE);
+        for (int i = 0; i < m_dlg.m_board.GetCardCount(); ++i)
+            m_dlg.m_board.m_cards.GetAt(i)->SetText("old game");
+    }
+    m_dlg.m_worker.SetStatusText(CString("Perfect!!"));
+
+    m_dlg.OnLButtonUp(0, POINT{450, 480});
+    m_dlg.OnLButtonUp(0, POINT{250, 300});
+
+    EXPECT_TRUE(m_dlg.m_board.m_bInGame);
+    EXPECT_TRUE(m_dlg.m_worker.GetStatusText().IsEmpty());
+    EXPECT_NE(m_dlg.m_worker.m_pThread.get(), nullptr);
+    CSingleLock lock(m_dlg.m_board.GetCardTableLock(), TRUE);
+    for (int i = 0; i < m_dlg.m_board.GetCardCount(); ++i)
+        EXPECT_NE(m_dlg.m_board.m_cards.GetAt(i)->GetText(), CString("old game"));
 }
 
 } // namespace
