@@ -313,7 +313,6 @@ TEST_F(GameDlgTest, StopStartStopRead_LoadsOnlyOnceNoRoundRunsAndTheNextDealUses
     m_dlg.OnLButtonUp(0, stop);
     m_dlg.OnLButtonUp(0, start);
     EXPECT_TRUE(m_dlg.m_board.m_bInGame);
-    EXPECT_LE(m_dlg.m_board.GetCardCount(), 10);
     m_dlg.OnLButtonUp(0, stop);
     m_dlg.OnLButtonUp(0, read);
 

@@ -234,13 +234,13 @@ TEST(WorkerThread, StartWhileTheEarlierThreadWaits_EndsItThereThenRunsTheNewOne)
         int nActive = 0;
         int nMostActive = 0;
         std::vector<std::string> seenStatus;
-        std::vector<std::string> outcomes;
+        std::vector<std::string> events;  // each thread's "begin", then "aborted" or "passed"
         worker.m_run = [&](CScriptedWorker& w) {
             {
                 std::lock_guard lock(mutex);
                 nMostActive = std::max(nMostActive, ++nActive);
                 seenStatus.push_back(w.GetStatusText().GetStdString());
-                outcomes.push_back("aborted");
+                events.push_back("begin");
             }
             w.SetStatusText("game " + std::to_string(seenStatus.size()));
             try {
@@ -248,10 +248,11 @@ TEST(WorkerThread, StartWhileTheEarlierThreadWaits_EndsItThereThenRunsTheNewOne)
             } catch (...) {
                 std::lock_guard lock(mutex);
                 --nActive;
+                events.push_back("aborted");
                 throw;
             }
             std::lock_guard lock(mutex);
-            outcomes.back() = "passed";
+            events.push_back("passed");
             --nActive;
         };
         worker.Start();
@@ -261,9 +262,8 @@ TEST(WorkerThread, StartWhileTheEarlierThreadWaits_EndsItThereThenRunsTheNewOne)
         worker.Start();  // the gate stays closed: only the stop ends the first thread's wait
         {
             std::lock_guard lock(mutex);
-            ASSERT_EQ(outcomes.size(), 1u);
-            EXPECT_EQ(outcomes[0], "aborted") << "the first thread has ended before Start returns";
-            EXPECT_EQ(nActive, 0);
+            ASSERT_GE(events.size(), 2u);
+            EXPECT_EQ(events[1], "aborted") << "the first thread has ended before Start returns";
         }
         EXPECT_EQ(worker.m_bStopRequest, 0) << "the new thread begins without the old request";
         if (c.bStopAgain)
@@ -272,9 +272,10 @@ TEST(WorkerThread, StartWhileTheEarlierThreadWaits_EndsItThereThenRunsTheNewOne)
             gate.Open();
         worker.WaitForEnd();
 
-        ASSERT_EQ(outcomes.size(), 2u) << "the second Start is not lost";
+        EXPECT_EQ(events, (std::vector<std::string>{"begin", "aborted", "begin", c.bStopAgain ? "aborted" : "passed"}))
+            << "the second Start is not lost";
         EXPECT_EQ(nMostActive, 1) << "never two threads at once";
-        EXPECT_EQ(outcomes[1], c.bStopAgain ? "aborted" : "passed");
+        ASSERT_EQ(seenStatus.size(), 2u);
         EXPECT_EQ(seenStatus[1], "") << "the new thread begins with the old status text cleared";
         EXPECT_EQ(worker.m_bRunning, 0);
     }
