@@ -296,7 +296,7 @@ TEST_F(GameDlgTest, Read_WithAFileItCannotRead_ShowsFileAndReasonAndKeepsTheWord
 // The player's Stop, Start, Stop, then Read, each as soon as the last has been handled. Every game
 // that Read could meet has ended before the load runs, and the next Start deals the loaded words;
 // the ThreadSanitizer build reports any load that overlaps a deal.
-TEST_F(GameDlgTest, StopStartStopRead_LoadsOnlyOnceNoRoundRunsAndTheNextDealUsesIt)
+TEST_F(GameDlgTest, StopStartStopRead_LoadsWithNoRoundRunningAndTheNextDealUsesIt)
 {
     const std::string strWords = testing::TempDir() + "twinflip-stop-start-read.csv";
     std::string strText;
