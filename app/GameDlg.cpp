@@ -136,6 +136,11 @@ void CGameDlg::OnStop()
 
 void CGameDlg::OnRead()
 {
+    // A load never meets a deal: the word list is loaded only while no worker thread exists. Read
+    // belongs to the title screen, where a thread can only be ending, so it is stopped and joined.
+    if (m_board.m_bInGame)
+        return;
+    m_worker.StopAndWait();
     // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
     // and the player sees which file failed and why. Nothing a load throws may end the program.
     try {
@@ -165,6 +170,10 @@ void CGameDlg::OnLButtonUp(UINT, POINT point)
 {
     if (!m_board.m_bInGame) {
         if (m_board.PtInStart(point)) {
+            // The stopped game's thread ends first, so that nothing of it reaches the new game's
+            // screen: neither its end of game nor, before the new deal, its cards.
+            m_worker.StopAndWait();
+            m_board.RemoveAllCards();
             m_board.m_bInGame = 1;
             InvalidateRect(nullptr, TRUE);
             m_worker.Start();

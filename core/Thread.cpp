@@ -11,9 +11,9 @@ thread_local CWinThread* t_pCurrentThread = nullptr;
 
 // The sleep hook and the program's end, shared by every sleeping thread.
 std::mutex g_mutexSleep;
-std::condition_variable g_cvSleep;
+std::condition_variable_any g_cvSleep;
 bool g_bProgramEnding = false;
-std::shared_ptr<const SleepHook> g_pSleepHook;
+std::shared_ptr<const StoppableSleepHook> g_pSleepHook;
 
 }  // namespace
 
@@ -42,12 +42,12 @@ CWinThread::~CWinThread()
 
 DWORD CWinThread::ResumeThread()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_bResumed)
-            return 0;
-        m_bResumed = true;
-    }
+    // Notified under the lock: once it is released, an auto-deleting thread may run to its end and
+    // delete this object, so nothing here may touch it afterwards.
+    std::lock_guard lock(m_mutex);
+    if (m_bResumed)
+        return 0;
+    m_bResumed = true;
     m_cvResume.notify_all();
     return 1;
 }
@@ -101,21 +101,42 @@ CWinThread* AfxGetThread()
 
 void Sleep(DWORD dwMilliseconds)
 {
+    SleepUnlessStopped(dwMilliseconds, std::stop_token());
+}
+
+BOOL SleepUnlessStopped(DWORD dwMilliseconds, std::stop_token token)
+{
     std::unique_lock lock(g_mutexSleep);
-    if (g_bProgramEnding)
-        return;
-    if (std::shared_ptr<const SleepHook> pHook = g_pSleepHook) {
+    if (g_bProgramEnding || token.stop_requested())
+        return FALSE;
+    if (std::shared_ptr<const StoppableSleepHook> pHook = g_pSleepHook) {
         lock.unlock();
-        (*pHook)(dwMilliseconds);
-        return;
+        (*pHook)(dwMilliseconds, token);
+        return token.stop_requested() ? FALSE : TRUE;
     }
-    g_cvSleep.wait_for(lock, std::chrono::milliseconds(dwMilliseconds), [] { return g_bProgramEnding; });
+    const bool bEnded = g_cvSleep.wait_for(lock, token, std::chrono::milliseconds(dwMilliseconds),
+        [] { return g_bProgramEnding; });
+    return bEnded || token.stop_requested() ? FALSE : TRUE;
+}
+
+void AfxSetSleepHookForTesting(StoppableSleepHook hook)
+{
+    std::lock_guard lock(g_mutexSleep);
+    g_pSleepHook = hook ? std::make_shared<const StoppableSleepHook>(std::move(hook)) : nullptr;
 }
 
 void AfxSetSleepHookForTesting(SleepHook hook)
 {
-    std::lock_guard lock(g_mutexSleep);
-    g_pSleepHook = hook ? std::make_shared<const SleepHook>(std::move(hook)) : nullptr;
+    if (!hook) {
+        AfxSetSleepHookForTesting(nullptr);
+        return;
+    }
+    AfxSetSleepHookForTesting(StoppableSleepHook([hook = std::move(hook)](DWORD ms, std::stop_token) { hook(ms); }));
+}
+
+void AfxSetSleepHookForTesting(std::nullptr_t)
+{
+    AfxSetSleepHookForTesting(StoppableSleepHook());
 }
 
 void AfxSignalProgramEnding()

@@ -5,10 +5,12 @@
 #include "core/Types.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 using AFX_THREADPROC = UINT (*)(LPVOID);
@@ -60,12 +62,19 @@ CWinThread* AfxGetThread();
 
 // Sleeps the calling thread. Returns at once, also from a sleep in progress, once the program is ending.
 void Sleep(DWORD dwMilliseconds);
+// Sleep that a stop requested on the token also cuts short; with the stop already requested it does
+// not begin. FALSE when it did not last its whole time (a stop, or the program ending).
+BOOL SleepUnlessStopped(DWORD dwMilliseconds, std::stop_token token);
 
-// Test seam: while a hook is set, Sleep(ms) calls hook(ms) instead of sleeping; an empty hook restores
-// real sleeping. May be set on one thread while another sleeps. Once the program is ending, Sleep
-// returns at once without calling the hook.
+// Test seam: while a hook is set, Sleep(ms) and SleepUnlessStopped(ms, token) call hook(ms, token)
+// instead of sleeping (Sleep with a token that is never stopped); an empty hook restores real sleeping.
+// May be set on one thread while another sleeps. Once the program is ending, both return at once
+// without calling the hook.
 using SleepHook = std::function<void(DWORD)>;
+using StoppableSleepHook = std::function<void(DWORD, std::stop_token)>;
+void AfxSetSleepHookForTesting(StoppableSleepHook hook);
 void AfxSetSleepHookForTesting(SleepHook hook);
+void AfxSetSleepHookForTesting(std::nullptr_t);
 
 // Called by the window as it closes, so that a worker inside a long sleep does not hold the exit up.
 void AfxSignalProgramEnding();

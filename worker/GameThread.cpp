@@ -2,8 +2,6 @@
 // the play loop until the board is empty, then the verdict for two seconds and back to the title.
 #include "worker/GameThread.h"
 
-#include "core/Thread.h"
-
 #include <memory>
 
 namespace {
@@ -63,9 +61,9 @@ void CGameThread::Run()
     Invalidate();
     m_pBoard->Shuffle();
     m_pBoard->LayOut(kColumns, kRows);
-    Sleep(kFirstPreviewMs);
+    Wait(kFirstPreviewMs);
     Invalidate();
-    Sleep(kSecondPreviewMs);
+    Wait(kSecondPreviewMs);
     m_pBoard->TurnAllDown();
     Invalidate();
 
@@ -89,11 +87,9 @@ void CGameThread::Run()
     SetStatusText(CString(m_nMisses != 0 ? kVerdictFinish : kVerdictPerfect));
     // Shown at once, not only when the mouse next moves.
     Invalidate();
-    Sleep(kVerdictMs);
-    // A Stop pressed during the verdict has left the game screen already, and a Start after it may
-    // have entered it for the next game, which must not be sent back to the title screen.
-    if (m_bStopRequest == 0)
-        m_pBoard->m_bInGame = FALSE;
+    // A Stop pressed during the verdict ends the round here: it has put the title screen up already.
+    Wait(kVerdictMs);
+    m_pBoard->m_bInGame = FALSE;
     Invalidate();
 }
 
@@ -108,7 +104,7 @@ void CGameThread::HandleClick(int x, int y)
         pCard->Flip();
     }
     Invalidate();
-    Sleep(kAfterTurnMs);
+    Wait(kAfterTurnMs);
     Invalidate();
 }
 
@@ -127,5 +123,5 @@ void CGameThread::Evaluate()
     }
     // The pair gone or both cards down: show it now, not at the next click.
     Invalidate();
-    Sleep(kAfterJudgementMs);
+    Wait(kAfterJudgementMs);
 }

@@ -1,5 +1,6 @@
 // CGameThread: the worker that plays one game per Start: deal, preview, the player's clicks, verdict.
 // While the player thinks it waits for work instead of polling, so a game costs no processor time.
+// Every wait of the round ends early on a stop request, and the round ends with it.
 //
 // Threads: Run, HandleClick and Evaluate run on the worker only; so do m_nMisses and the use of
 // m_pBoard, which the window sets once before the first Start. The board's cards are changed under

@@ -1,19 +1,20 @@
 // CWorkerThread: the cooperative worker base; each Start runs the subclass's Run once on a new thread.
 //
 // Threads: the window's thread calls Start, RequestStop, WakeWorker, WaitForEnd, GetStatusText and
-// reads m_bRunning; the worker thread runs Run and CheckPoint. Shared fields and their guards:
-//   m_bStopRequest  window (RequestStop, Start); worker (abort clears it, a   atomic
-//                   deferred reset sets it for a stop made meanwhile)
+// reads m_bRunning; the worker thread runs Run, CheckPoint and the waits. At most one thread exists:
+// Start stops and joins the earlier one before it begins the next. Shared fields and their guards:
+//   m_bStopRequest  window (RequestStop, Reset); worker (abort clears it)     atomic
+//   m_stopSource    RequestStop; the worker's waits; Reset replaces it        its own; replaced only
+//                                                                             while no thread exists
 //   m_bRunning      worker (ThreadProc); window (Reset)                       atomic
 //   m_bPause        Reset only (tests set it)                                 atomic
 //   m_bHalt         worker (Halt); Reset                                      atomic
-//   m_strStatus     worker (SetStatusText); Reset                             m_csStatus
-//   m_strHalt       worker (Halt); Reset                                      m_csHalt
+//   m_strStatus     worker (SetStatusText); Reset                             m_csStatus; Reset runs
+//   m_strHalt       worker (Halt); Reset                                      m_csHalt    with no thread
 //   m_pOwner        window, once, before any Start                            written before the worker starts
 //   m_pThread       window's thread only                                      none
-//   thread records  Start, WaitForEnd and the threads themselves              m_mutexThreads
-//   wake-up flag    WakeWorker, RequestStop; WaitForWork                      m_mutexWake
-// Lock order: m_mutexThreads first (a reset under it takes the status and halt locks), then m_mutexWake.
+//   wake-up flag    WakeWorker; WaitForWork                                   m_mutexWake
+// No code holds two of these locks at once.
 #pragma once
 
 #include "core/Lock.h"
@@ -24,10 +25,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
-#include <list>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 
 class CWorkerThread {
 public:
@@ -51,11 +51,12 @@ public:
     virtual void Halt(UINT nID);
     virtual void Halt(CString text);
 
+    // Only while no thread of this worker exists (the constructor, Start).
     void Reset();
-    // Never blocks. While an earlier thread is still ending, the new one waits for it, and the reset
-    // of flags and texts is done by the new thread once the earlier one has ended.
+    // Stops and joins an earlier thread first (StopAndWait), then resets and begins the next. A stopped
+    // thread ends within one pass between check points, since its waits end early on a stop.
     void Start();
-    // Also wakes a worker inside WaitForWork.
+    // Also cuts short the worker's waits (Wait, WaitForWork).
     void RequestStop();
     static UINT ThreadProc(LPVOID pParam);
     CString GetStatusText();
@@ -63,19 +64,25 @@ public:
     void SetOwner(CWnd* pOwner) { m_pOwner = pOwner; }
     CWnd* GetOwner() const { return m_pOwner; }
 
-    // Blocks until no thread of this worker runs; from then on none touches the object. Not for the
-    // worker thread itself.
+    // Joins the thread, so that none touches the object from then on. Not for the worker thread itself.
     void WaitForEnd();
-    // RequestStop, then WaitForEnd: what every destructor whose Run uses its own members does first.
+    // With a thread: RequestStop, then WaitForEnd; without one it changes nothing. What every destructor
+    // whose Run uses its own members does first.
     void StopAndWait();
+    // On the worker: sleeps (through the sleep seam), cut short by a stop request, then passes a check
+    // point, so that a stopped Run ends at the wait it was in.
+    void Wait(DWORD dwMilliseconds);
     // On the worker: waits without spinning until WakeWorker, a stop request or the timeout. Returns at
     // once when a wake-up is already pending. TRUE when woken or stopped, FALSE on the timeout.
     BOOL WaitForWork(DWORD dwTimeoutMs);
     void WakeWorker();
+    // Stopped once a stop is requested for the current thread; for waits of Run's own.
+    std::stop_token GetStopToken() const { return m_stopSource.get_token(); }
 
     std::atomic<int> m_bPause{0};
     std::atomic<int> m_bStopRequest{0};
-    CWinThread* m_pThread = nullptr;
+    // Owned: begun without auto-delete, so that joining it is possible and deleting it joins it.
+    std::unique_ptr<CWinThread> m_pThread;
     std::atomic<int> m_bRunning{0};
     std::atomic<int> m_bHalt{0};
 
@@ -87,26 +94,11 @@ protected:
     CWnd* m_pOwner = nullptr;
 
 private:
-    struct CThreadRecord {
-        std::unique_ptr<CWinThread> pThread;
-        bool bEnded = false;
-        // Set when Start found an earlier thread still running: the new thread resets for itself.
-        bool bResetOnBegin = false;
-        std::uint64_t nStopsAtStart = 0;
-    };
-
     void DrainMessages();
     void Abort();
-    void ResetFlagsAndTexts();
-    void BeginThread();
-    void EndThread();
 
-    std::mutex m_mutexThreads;
-    std::condition_variable m_cvThreads;
-    std::list<CThreadRecord> m_threads;  // in Start order; only the last may still be running
-    std::uint64_t m_nStopRequests = 0;
-
+    std::stop_source m_stopSource;
     std::mutex m_mutexWake;
-    std::condition_variable m_cvWake;
+    std::condition_variable_any m_cvWake;
     bool m_bWakePending = false;
 };

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -255,6 +256,73 @@ TEST_F(GameDlgTest, Read_WithAFileItCannotRead_ShowsFileAndReasonAndKeepsTheWord
     }
     std::remove(strWords.c_str());
     std::remove(strLongLine.c_str());
+}
+
+// The player's Stop, Start, Stop, then Read, each as soon as the last has been handled. Every game
+// that Read could meet has ended before the load runs, and the next Start deals the loaded words;
+// the ThreadSanitizer build reports any load that overlaps a deal.
+TEST_F(GameDlgTest, StopStartStopRead_LoadsWithNoRoundRunningAndTheNextDealUsesIt)
+{
+    const std::string strWords = testing::TempDir() + "twinflip-stop-start-read.csv";
+    std::string strText;
+    for (int i = 0; i < 5; ++i)
+        strText += "word" + std::to_string(i) + ",mot" + std::to_string(i) + "\n";
+    ASSERT_TRUE(WriteFile(strWords, strText));
+    m_strChosen = strWords;
+    const POINT start{250, 300};
+    const POINT stop{450, 480};
+    const POINT read{250, 230};
+
+    m_dlg.OnLButtonUp(0, start);
+    m_gate.WaitUntilSleeping();  // in the preview
+    m_dlg.OnLButtonUp(0, stop);
+    m_dlg.OnLButtonUp(0, start);
+    EXPECT_TRUE(m_dlg.m_board.m_bInGame);
+    m_dlg.OnLButtonUp(0, stop);
+    m_dlg.OnLButtonUp(0, read);
+
+    EXPECT_EQ(m_nFileDialogs, 1);
+    EXPECT_EQ(m_dlg.m_worker.m_pThread.get(), nullptr) << "no worker thread exists once Read has run";
+    ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(4), nullptr);
+    EXPECT_FALSE(m_dlg.m_board.m_bInGame);
+
+    m_gate.Open();
+    m_dlg.OnLButtonUp(0, start);
+    ASSERT_TRUE(WaitUntil([this] { return m_dlg.m_board.GetCardCount() == 10 && m_dlg.m_board.GetFaceUpCount() == 0; }))
+        << "the new game's preview did not end";
+    {
+        CSingleLock lock(m_dlg.m_board.GetCardTableLock(), TRUE);
+        for (int i = 0; i < m_dlg.m_board.GetCardCount(); ++i) {
+            const std::string strCard = m_dlg.m_board.m_cards.GetAt(i)->GetText().GetStdString();
+            EXPECT_TRUE(strCard.rfind("word", 0) == 0 || strCard.rfind("mot", 0) == 0) << strCard;
+        }
+    }
+    std::remove(strWords.c_str());
+}
+
+// Start pressed while the stopped game's thread is still inside its preview: when the handler
+// returns, that thread is gone and nothing of its game is left to paint, neither a card nor a verdict.
+TEST_F(GameDlgTest, StartAfterStop_LeavesNothingOfTheOldGameToPaint)
+{
+    m_dlg.OnLButtonUp(0, POINT{250, 300});
+    m_gate.WaitUntilSleeping();
+    {
+        // Marked, so that any of them left on the board shows; and a verdict, as a round that got further.
+        CSingleLock lock(m_dlg.m_board.GetCardTableLock(), TRUE);
+        for (int i = 0; i < m_dlg.m_board.GetCardCount(); ++i)
+            m_dlg.m_board.m_cards.GetAt(i)->SetText("old game");
+    }
+    m_dlg.m_worker.SetStatusText(CString("Perfect!!"));
+
+    m_dlg.OnLButtonUp(0, POINT{450, 480});
+    m_dlg.OnLButtonUp(0, POINT{250, 300});
+
+    EXPECT_TRUE(m_dlg.m_board.m_bInGame);
+    EXPECT_TRUE(m_dlg.m_worker.GetStatusText().IsEmpty());
+    EXPECT_NE(m_dlg.m_worker.m_pThread.get(), nullptr);
+    CSingleLock lock(m_dlg.m_board.GetCardTableLock(), TRUE);
+    for (int i = 0; i < m_dlg.m_board.GetCardCount(); ++i)
+        EXPECT_NE(m_dlg.m_board.m_cards.GetAt(i)->GetText(), CString("old game"));
 }
 
 } // namespace

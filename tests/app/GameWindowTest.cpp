@@ -337,6 +337,73 @@ std::set<std::string> GameWindowTest::StartAndReadTheCards()
     return shown;
 }
 
+struct LoggedPaint {
+    long nPaint = 0;
+    std::chrono::microseconds time{};
+    std::string strScreen;
+    int nCards = 0;
+    int nFaceUp = 0;
+    std::string strLayout;
+    std::string strStatus;
+};
+
+// Every paint the program logged beside its probe, in order.
+std::vector<LoggedPaint> ReadPaintLog(const std::filesystem::path& probe)
+{
+    std::vector<LoggedPaint> paints;
+    std::ifstream in(probe.string() + ".log");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        LoggedPaint paint;
+        long long nMicroseconds = 0;
+        fields >> paint.nPaint >> nMicroseconds >> paint.strScreen >> paint.nCards >> paint.nFaceUp >> paint.strLayout;
+        paint.time = std::chrono::microseconds(nMicroseconds);
+        std::getline(fields >> std::ws, paint.strStatus);
+        paints.push_back(paint);
+    }
+    return paints;
+}
+
+TEST_F(GameWindowTest, StopInThePreviewThenStart_ShowsAFreshDealAtOnceAndTurnsItDownThreeSecondsLater)
+{
+    StartGame();
+    ClickAt(Centre(m_probe.rects["stop"]));
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
+    const long nPaintsBefore = m_probe.nPaint;
+
+    const auto clicked = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    ClickAt(Centre(m_probe.rects["start"]));
+    WaitForCardsDown();
+
+    std::vector<LoggedPaint> paints = ReadPaintLog(m_probePath);
+    // From the first frame of the game screen; the pointer's way to Start repaints the title before it.
+    std::erase_if(paints, [&](const LoggedPaint& paint) { return paint.nPaint <= nPaintsBefore; });
+    paints.erase(paints.begin(), std::find_if(paints.begin(), paints.end(),
+        [](const LoggedPaint& paint) { return paint.strScreen == "game"; }));
+    const auto down = std::find_if(paints.begin(), paints.end(),
+        [](const LoggedPaint& paint) { return paint.nCards == 10 && paint.nFaceUp == 0; });
+    ASSERT_NE(down, paints.end());
+    // Before the deal the window may paint once with the old cards gone: the board empty.
+    const auto dealt = std::find_if(paints.begin(), down, [](const LoggedPaint& paint) { return paint.nCards != 0; });
+    ASSERT_NE(dealt, down) << "no frame of the preview";
+    EXPECT_LE(dealt - paints.begin(), 1) << "the new deal waited for more than one paint";
+    for (auto paint = paints.begin(); paint != down; ++paint) {
+        SCOPED_TRACE("paint " + std::to_string(paint->nPaint));
+        EXPECT_EQ(paint->strScreen, "game");
+        EXPECT_EQ(paint->strStatus, "");
+        if (paint >= dealt) {
+            EXPECT_EQ(paint->nFaceUp, 10) << "a turn-down before the preview's end";
+            EXPECT_EQ(paint->strLayout, dealt->strLayout) << "a second deal: the stopped game's preview ran on";
+        }
+    }
+    const double dDownSeconds = std::chrono::duration<double>(down->time - clicked).count();
+    EXPECT_GE(dDownSeconds, 2.9) << "the preview was cut short";
+    // Generous: the click's way through xdotool and a loaded machine come on top of the three seconds.
+    EXPECT_LE(dDownSeconds, 4.5) << "the new game waited for the stopped one";
+}
+
 TEST_F(GameWindowTest, Read_AWordFile_PutsItsWordsOnTheNextGame)
 {
     const std::filesystem::path file = m_directory / "words.csv";

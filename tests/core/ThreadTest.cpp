@@ -7,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stop_token>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,6 +49,20 @@ TEST_F(ThreadTest, AfxBeginThread_RunsTheProcedureOnceAndFreesItsObject)
     EXPECT_NE(record.pSeenThread.load(), nullptr) << "the procedure's thread knows its thread object";
     EXPECT_EQ(AfxGetThread(), nullptr) << "a thread not begun by AfxBeginThread has none";
     // The object frees itself; the leak checker of the asan build fails the test if it does not.
+}
+
+// The thread may end and delete its object the moment it is resumed; nothing may touch the object
+// after that. Run many times under the sanitizers, this catches a resume that does.
+TEST_F(ThreadTest, AutoDeletingThread_ResumedFromSuspended_IsNeverTouchedAfterItEnds)
+{
+    for (int i = 0; i < 200; ++i) {
+        CProcRecord record;
+        CWinThread* pThread = AfxBeginThread(RecordProc, &record, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(pThread, nullptr);
+        pThread->ResumeThread();
+        record.bDone.wait(false);
+        EXPECT_EQ(record.nCalls, 1);
+    }
 }
 
 TEST_F(ThreadTest, SuspendedThread_RunsOnlyWhenResumedAndCanBeWaitedFor)
@@ -112,6 +128,54 @@ TEST_F(ThreadTest, ProgramEnding_EndsSleepsInProgressAndLaterOnes)
     AfxResetProgramEndingForTesting();
     Sleep(5);
     EXPECT_EQ(nHookCalls, 1) << "reset restores the sleeps";
+}
+
+// A sleep that a stop cuts short, on real time: each row says when the stop comes.
+TEST_F(ThreadTest, SleepUnlessStopped_EndsOnAStopOnlyAndSaysWhether)
+{
+    struct Case {
+        DWORD dwMs;
+        bool bStopBefore;
+        bool bStopDuring;
+        BOOL bWhole;
+        const char* why;
+    } cases[] = {
+        {1, false, false, TRUE, "no stop: the whole time"},
+        // Far beyond the test's time limit: only the stop brings them back.
+        {24u * 60 * 60 * 1000, true, false, FALSE, "stopped before: does not begin"},
+        {24u * 60 * 60 * 1000, false, true, FALSE, "stopped while it sleeps: returns"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::stop_source source;
+        if (c.bStopBefore)
+            source.request_stop();
+        std::atomic<BOOL> bWhole{-1};
+        std::thread sleeper([&] { bWhole = SleepUnlessStopped(c.dwMs, source.get_token()); });
+        if (c.bStopDuring) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // let it reach the wait
+            source.request_stop();
+        }
+        sleeper.join();
+        EXPECT_EQ(bWhole, c.bWhole);
+    }
+}
+
+TEST_F(ThreadTest, SleepHook_GetsTheTokenOfAStoppableSleepAndNoneForAStopRequestedBefore)
+{
+    std::vector<std::string> calls;
+    std::stop_source source;
+    AfxSetSleepHookForTesting([&](DWORD ms, std::stop_token token) {
+        calls.push_back(std::to_string(ms) + (token.stop_possible() ? " stoppable" : " plain"));
+        if (ms == 500)
+            source.request_stop();  // as a stop requested while the worker sleeps
+    });
+    EXPECT_EQ(SleepUnlessStopped(1000, source.get_token()), TRUE);
+    Sleep(10);
+    EXPECT_EQ(SleepUnlessStopped(500, source.get_token()), FALSE) << "a stop during the hook cuts it short";
+    EXPECT_EQ(SleepUnlessStopped(2000, source.get_token()), FALSE);
+    EXPECT_EQ(calls, (std::vector<std::string>{"1000 stoppable", "10 plain", "500 stoppable"}))
+        << "a sleep whose stop came before it does not reach the hook";
 }
 
 }  // namespace

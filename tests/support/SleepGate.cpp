@@ -8,13 +8,18 @@ CSleepHookScope::CSleepHookScope(SleepHook hook)
     AfxSetSleepHookForTesting(std::move(hook));
 }
 
+CSleepHookScope::CSleepHookScope(StoppableSleepHook hook)
+{
+    AfxSetSleepHookForTesting(std::move(hook));
+}
+
 CSleepHookScope::~CSleepHookScope()
 {
     AfxSetSleepHookForTesting(nullptr);
 }
 
 // The hook is the last member: installed once the gate's state exists, removed before it goes.
-CSleepGate::CSleepGate() : m_hook([this](DWORD) { Enter(); }) {}
+CSleepGate::CSleepGate() : m_hook(StoppableSleepHook([this](DWORD, std::stop_token token) { Enter(std::move(token)); })) {}
 
 CSleepGate::~CSleepGate()
 {
@@ -43,10 +48,10 @@ void CSleepGate::WaitUntilSleeping()
     m_cv.wait(lock, [this] { return m_nSleeping > 0; });
 }
 
-void CSleepGate::Enter()
+void CSleepGate::Enter(std::stop_token token)
 {
     std::unique_lock lock(m_mutex);
     ++m_nSleeping;
     m_cv.notify_all();
-    m_cv.wait(lock, [this] { return m_bOpen; });
+    m_cv.wait(lock, token, [this] { return m_bOpen; });
 }

@@ -1,8 +1,10 @@
 // The probe file: one fact per line, replaced whole after every paint so a reader never sees half.
+// Beside it, a log with one line per paint, for tests that must see every frame, not only the last.
 #include "tests/support/TestProbe.h"
 
 #include "app/GameDlg.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,7 +32,8 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     RECT rcClient;
     dlg.GetClientRect(&rcClient);
     std::fprintf(pFile, "paint %lu\n", ++nPaints);
-    std::fprintf(pFile, "screen %s\n", dlg.m_board.m_bInGame ? "game" : "title");
+    const bool bInGame = dlg.m_board.m_bInGame != 0;
+    std::fprintf(pFile, "screen %s\n", bInGame ? "game" : "title");
     std::fprintf(pFile, "status %s\n", strStatus.GetString());
     std::fprintf(pFile, "origin %d %d\n", static_cast<int>(-rcOrigin.left), static_cast<int>(-rcOrigin.top));
     std::fprintf(pFile, "client %d %d\n", static_cast<int>(rcClient.right), static_cast<int>(rcClient.bottom));
@@ -40,6 +43,9 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     PutRect(pFile, "stop", dlg.m_board.m_rcStop);
     PutRect(pFile, "exit", dlg.m_board.m_rcExit);
     PutRect(pFile, "read", dlg.m_board.m_rcRead);
+    int nCards = 0;
+    int nFaceUp = 0;
+    std::string strLayout;  // the pairs in list order, which is the order of the cells
     {
         CSingleLock lock(dlg.m_board.GetCardTableLock(), TRUE);
         for (int i = 0; i < dlg.m_board.m_cards.GetCount(); ++i) {
@@ -50,10 +56,22 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
             std::fprintf(pFile, "card %d %d %d %d %d %d %s\n", static_cast<int>(rc.left), static_cast<int>(rc.top),
                 static_cast<int>(rc.right), static_cast<int>(rc.bottom), pCard->m_nPair, pCard->m_bFaceUp ? 1 : 0,
                 pCard->GetText().GetString());
+            ++nCards;
+            nFaceUp += pCard->m_bFaceUp ? 1 : 0;
+            strLayout += std::to_string(pCard->m_nPair);
         }
     }
     std::fclose(pFile);
     std::rename(temporary.c_str(), pszPath);
+
+    // Monotonic microseconds, the clock a test in another process reads too.
+    const long long nMicroseconds =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (std::FILE* pLog = std::fopen((std::string(pszPath) + ".log").c_str(), "a")) {
+        std::fprintf(pLog, "%lu %lld %s %d %d %s %s\n", nPaints, nMicroseconds, bInGame ? "game" : "title", nCards,
+            nFaceUp, strLayout.empty() ? "-" : strLayout.c_str(), strStatus.GetString());
+        std::fclose(pLog);
+    }
 }
 
 namespace {

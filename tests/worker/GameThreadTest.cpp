@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,8 +77,12 @@ public:
     BOOL InvalidateRect(const RECT*, BOOL) override
     {
         m_trace.Add(m_board.m_bInGame ? "I" : "T");
+        if (m_onInvalidate)
+            m_onInvalidate();
         return TRUE;
     }
+
+    std::function<void()> m_onInvalidate;  // on the worker; set while no game runs
 
 private:
     CTrace& m_trace;
@@ -96,9 +102,56 @@ public:
         m_trace.Add("V:" + text.GetStdString());
         CGameThread::SetStatusText(text);
     }
+    // Counts the rounds and how many ran at once.
+    void Run() override
+    {
+        {
+            std::lock_guard lock(m_mutexRuns);
+            ++m_nRuns;
+            m_nMostActive = std::max(m_nMostActive, ++m_nActive);
+        }
+        struct CLeave {
+            CTracedGame& game;
+            ~CLeave()
+            {
+                std::lock_guard lock(game.m_mutexRuns);
+                --game.m_nActive;
+            }
+        } leave{*this};
+        CGameThread::Run();
+    }
+
+    std::mutex m_mutexRuns;
+    int m_nRuns = 0;
+    int m_nActive = 0;
+    int m_nMostActive = 0;
 
 private:
     CTrace& m_trace;
+};
+
+// Holds the worker at one point of its round until a stop is requested for it.
+class CStopHold {
+public:
+    // On the worker.
+    void HoldUntilStopped(std::stop_token token)
+    {
+        std::unique_lock lock(m_mutex);
+        m_bHeld = true;
+        m_cv.notify_all();
+        // Bounded, so that a stop that never reaches the worker fails instead of hanging.
+        m_cv.wait_for(lock, token, std::chrono::seconds(30), [] { return false; });
+    }
+    bool WaitUntilHeld()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::seconds(30), [this] { return m_bHeld; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable_any m_cv;
+    bool m_bHeld = false;
 };
 
 // One double-click of a script: on a card, named by its pair and which of the two it is in list
@@ -122,13 +175,15 @@ protected:
         board.SetBoardRect(kBoardRect);
         game.SetOwner(&window);
         game.m_pBoard = &board;
-        sleepHook.emplace([this](DWORD dwMs) {
+        sleepHook.emplace(StoppableSleepHook([this](DWORD dwMs, std::stop_token token) {
             std::string event = "S";
             event += std::to_string(dwMs);
             trace.Add(std::move(event));
             if (dwMs == 1000 && onFirstPreview)
                 onFirstPreview();
-        });
+            if (onSleep)
+                onSleep(dwMs, token);
+        }));
     }
 
     void TearDown() override
@@ -181,6 +236,7 @@ protected:
     CRecordingWnd window{trace, board};
     CTracedGame game{trace};
     std::function<void()> onFirstPreview;
+    std::function<void(DWORD, std::stop_token)> onSleep;
     // Cleared in TearDown once the game has ended, and by its own destructor if a test throws.
     std::optional<CSleepHookScope> sleepHook;
 };
@@ -242,7 +298,7 @@ TEST_F(GameThreadTest, Play_ClicksQueuedInThePreview_AreHandledInOrderAfterIt)
     }
 }
 
-TEST_F(GameThreadTest, Stop_InThePreview_TakesEffectAfterItAndLeavesTheCards)
+TEST_F(GameThreadTest, Stop_InThePreview_EndsItAtOnceAndLeavesTheCardsAndTheClicks)
 {
     onFirstPreview = [&] {
         Queue({OnCard(1, 0), OnCard(2, 0)});
@@ -251,70 +307,96 @@ TEST_F(GameThreadTest, Stop_InThePreview_TakesEffectAfterItAndLeavesTheCards)
 
     Play();
 
-    EXPECT_EQ(trace.Text(), std::string(kPreview) + " " + kTurn)
-        << "the preview runs in full, one queued click is handled, then the loop stops without a repaint";
+    EXPECT_EQ(trace.Text(), "I S1000") << "the rest of the preview is not waited for, and nothing more is drawn";
     EXPECT_TRUE(game.GetStatusText().IsEmpty());
     EXPECT_TRUE(board.m_bInGame) << "the Stop button, not the round, leaves the game screen";
     ASSERT_EQ(board.GetCardCount(), 10);
-    EXPECT_EQ(board.GetFaceUpCount(), 1);
-    EXPECT_TRUE(Card(1, 0)->m_bFaceUp);
-    EXPECT_EQ(game.m_clickQueue.GetCount(), 1) << "the other click waits for the next game";
+    EXPECT_EQ(board.GetFaceUpCount(), 10);
+    EXPECT_EQ(game.m_clickQueue.GetCount(), 2) << "a stopped game takes no click: both wait for the next game";
 }
 
-TEST_F(GameThreadTest, Start_AfterAStoppedGame_DealsFreshCardsAndTakesTheLeftClickFirst)
+// Stop in each phase of a round, then Start at once, as the player does on the Stop and Start
+// buttons: the old round ends where it was held, the new one deals at once, and only one runs.
+TEST_F(GameThreadTest, StopInEachPhaseThenStart_EndsTheOldRoundAtOnceAndDealsTheNewOne)
 {
-    onFirstPreview = [&] {
-        Queue({OnCard(1, 0), OnCard(2, 0)});
-        game.RequestStop();
+    enum Hold { AtTheDeal, InThePreview, AfterATurn, InTheVerdict };
+    struct Case {
+        const char* why;
+        Hold hold;
+        std::vector<Click> queued;  // in the first preview
+        std::string oldTrace;       // the stopped round's events, to its end
+        bool bClickLeft;            // one click left for the new round
+    } cases[] = {
+        {"dealing", AtTheDeal, {}, "I", false},
+        {"preview: the second wait", InThePreview, {OnCard(3, 0)}, "I S1000 I S2000", true},
+        {"play, one card up", AfterATurn, {OnCard(1, 0), OnCard(2, 0)}, std::string(kPreview) + " I S500", true},
+        {"verdict", InTheVerdict, PerfectRun(), std::string(kPreview) + PerfectRunTrace() + " V:Perfect!! I S2000",
+         false},
     };
-    Play();
-    ASSERT_EQ(board.GetCardCount(), 10);
-    for (int i = 0; i < board.GetCardCount(); ++i)
-        board.m_cards.GetAt(i)->SetText("stopped game");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        trace.Clear();
+        CStopHold hold;
+        int nRound = 1;
+        int nFaceUpInNewPreview = -1;
+        int nLeftOver = -1;
+        onFirstPreview = [&] {
+            if (nRound == 1) {
+                Queue(c.queued);
+                return;
+            }
+            nFaceUpInNewPreview = board.GetFaceUpCount();
+            nLeftOver = 0;
+            for (int i = 0; i < board.GetCardCount(); ++i)
+                nLeftOver += board.m_cards.GetAt(i)->GetText() == CString("stopped game") ? 1 : 0;
+        };
+        window.m_onInvalidate = [&, bHeld = false]() mutable {
+            if (c.hold == AtTheDeal && !bHeld) {
+                bHeld = true;
+                hold.HoldUntilStopped(game.GetStopToken());
+            }
+        };
+        onSleep = [&, bHeld = false](DWORD dwMs, std::stop_token token) mutable {
+            const bool bHere = (c.hold == InThePreview && dwMs == 2000 && game.GetStatusText().IsEmpty()) ||
+                               (c.hold == AfterATurn && dwMs == 500) ||
+                               (c.hold == InTheVerdict && dwMs == 2000 && !game.GetStatusText().IsEmpty());
+            if (bHere && !bHeld) {
+                bHeld = true;
+                hold.HoldUntilStopped(token);
+            }
+        };
+        board.m_bInGame = TRUE;
+        game.Start();
+        ASSERT_TRUE(hold.WaitUntilHeld());
 
-    trace.Clear();
-    int nCardsInPreview = 0;
-    int nLeftOver = 0;
-    onFirstPreview = [&] {
-        nCardsInPreview = board.GetCardCount();
-        for (int i = 0; i < board.GetCardCount(); ++i)
-            nLeftOver += board.m_cards.GetAt(i)->GetText() == CString("stopped game") ? 1 : 0;
-        game.RequestStop();
-    };
-    Play();
-
-    EXPECT_EQ(nCardsInPreview, 10);
-    EXPECT_EQ(nLeftOver, 0) << "the stopped game's cards were removed before the deal";
-    EXPECT_EQ(trace.Text(), std::string(kPreview) + " " + kTurn) << "the queued click turns a new card";
-    EXPECT_EQ(board.GetFaceUpCount(), 1);
-    EXPECT_EQ(game.m_clickQueue.GetCount(), 0);
-}
-
-TEST_F(GameThreadTest, StopAndStart_DuringTheVerdict_LeaveTheNextGameOnTheGameScreen)
-{
-    std::atomic<bool> bStoppedAndStarted{false};
-    std::atomic<int> nInGameDuringNextPreview{-1};
-    AfxSetSleepHookForTesting([&](DWORD dwMs) {
-        if (dwMs == 1000 && !bStoppedAndStarted) {
-            Queue(PerfectRun());
-        } else if (dwMs == 2000 && !game.GetStatusText().IsEmpty() && !bStoppedAndStarted) {
-            // The player presses the drawn Stop while the verdict shows, then Start at once.
-            bStoppedAndStarted = true;
-            board.m_bInGame = FALSE;
-            game.RequestStop();
-            board.m_bInGame = TRUE;
-            game.Start();
-        } else if (dwMs == 1000) {
-            nInGameDuringNextPreview = board.m_bInGame.load();
-            game.RequestStop();
+        {
+            // Marked, so that the new preview shows whether any of them stayed.
+            CSingleLock lock(board.GetCardTableLock(), TRUE);
+            for (int i = 0; i < board.GetCardCount(); ++i)
+                board.m_cards.GetAt(i)->SetText("stopped game");
         }
-    });
+        board.m_bInGame = FALSE;  // the Stop button
+        game.RequestStop();
+        board.m_bInGame = TRUE;   // the Start button
+        nRound = 2;
+        game.Start();
 
-    Play();
-
-    ASSERT_TRUE(bStoppedAndStarted);
-    EXPECT_EQ(nInGameDuringNextPreview, TRUE) << "the ending game must not send the next one to the title screen";
-    EXPECT_TRUE(board.m_bInGame);
+        EXPECT_TRUE(game.GetStatusText().IsEmpty()) << "no old verdict once Start returns";
+        const std::string newTrace = std::string(kPreview) + (c.bClickLeft ? std::string(" ") + kTurn : "");
+        EXPECT_TRUE(trace.WaitForText(c.oldTrace + " " + newTrace))
+            << trace.Text() << "\nthe old round goes no further than its hold; the new one deals with no wait "
+            << "before it, previews once, then takes the click the old one left";
+        EXPECT_EQ(nFaceUpInNewPreview, 10) << "a fresh deal, all face up";
+        EXPECT_EQ(nLeftOver, 0) << "the stopped round's cards were removed before the deal";
+        EXPECT_TRUE(board.m_bInGame) << "the stopped round does not send the new one to the title screen";
+        EXPECT_EQ(game.m_clickQueue.GetCount(), 0);
+        game.StopAndWait();
+        window.m_onInvalidate = nullptr;
+        onSleep = nullptr;
+        std::lock_guard lock(game.m_mutexRuns);
+        EXPECT_EQ(game.m_nMostActive, 1) << "never two rounds at once";
+    }
+    EXPECT_EQ(game.m_nRuns, 8);
 }
 
 TEST_F(GameThreadTest, RemoveAllCards_ByTheWindowDuringPlay_EndsTheGameWithItsVerdict)

@@ -1,15 +1,17 @@
-// The worker base: stopping at check points, pause and halt, restarts, and the idle wait.
+// The worker base: stopping at check points, pause and halt, restarts, and the waits a stop cuts short.
 #include "worker/WorkerThread.h"
 
 #include "tests/support/SleepGate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,68 +168,70 @@ TEST(WorkerThread, Start_ClearsAStaleStopRequestAndTheOldStatusText)
     EXPECT_EQ(worker.GetStatusText(), CString("second game"));
 }
 
-// Start right after a stop, while the earlier thread still sleeps before its check point.
-TEST(WorkerThread, StartWhileTheEarlierThreadEnds_RunsTheNewOneAfterIt)
+// Start while the earlier thread is inside a wait: that thread ends at the wait, and only then does
+// the new one begin.
+TEST(WorkerThread, StartWhileTheEarlierThreadWaits_EndsItThereThenRunsTheNewOne)
 {
     struct Case {
+        bool bStopFirst;
         bool bStopAgain;
         const char* why;
     } cases[] = {
-        {false, "the new game runs"},
-        {true, "a stop after the second Start is meant for the new game"},
+        {true, false, "Stop, then Start: the new game runs"},
+        {true, true, "a stop after the second Start is meant for the new game"},
+        {false, false, "Start alone stops the earlier game rather than wait for its end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         CSleepGate gate;
         CScriptedWorker worker;
         std::mutex mutex;
-        int nRuns = 0;
         int nActive = 0;
         int nMostActive = 0;
         std::vector<std::string> seenStatus;
-        std::vector<std::string> outcomes;
+        std::vector<std::string> events;  // each thread's "begin", then "aborted" or "passed"
         worker.m_run = [&](CScriptedWorker& w) {
-            int nThisRun = 0;
             {
                 std::lock_guard lock(mutex);
-                nThisRun = ++nRuns;
                 nMostActive = std::max(nMostActive, ++nActive);
                 seenStatus.push_back(w.GetStatusText().GetStdString());
-                outcomes.push_back("aborted");
+                events.push_back("begin");
             }
-            w.SetStatusText("game " + std::to_string(nThisRun));
-            Sleep(2000);
+            w.SetStatusText("game " + std::to_string(seenStatus.size()));
             try {
-                w.CheckPoint();
+                w.Wait(2000);
             } catch (...) {
                 std::lock_guard lock(mutex);
                 --nActive;
+                events.push_back("aborted");
                 throw;
             }
             std::lock_guard lock(mutex);
-            outcomes.back() = "passed";
+            events.push_back("passed");
             --nActive;
         };
         worker.Start();
         gate.WaitUntilSleeping();
-        worker.RequestStop();
-        worker.Start();  // must not block: the first thread is still held in its sleep
-        EXPECT_EQ(worker.m_bStopRequest, 1) << "the first thread's request is not cancelled";
+        if (c.bStopFirst)
+            worker.RequestStop();
+        worker.Start();  // the gate stays closed: only the stop ends the first thread's wait
         {
             std::lock_guard lock(mutex);
-            EXPECT_EQ(nRuns, 1) << "the second thread waits for the first";
+            ASSERT_GE(events.size(), 2u);
+            EXPECT_EQ(events[1], "aborted") << "the first thread has ended before Start returns";
         }
+        EXPECT_EQ(worker.m_bStopRequest, 0) << "the new thread begins without the old request";
         if (c.bStopAgain)
             worker.RequestStop();
-        gate.Open();
+        else
+            gate.Open();
         worker.WaitForEnd();
 
-        ASSERT_EQ(nRuns, 2) << "the second Start is not lost";
+        EXPECT_EQ(events, (std::vector<std::string>{"begin", "aborted", "begin", c.bStopAgain ? "aborted" : "passed"}))
+            << "the second Start is not lost";
         EXPECT_EQ(nMostActive, 1) << "never two threads at once";
-        EXPECT_EQ(outcomes[0], "aborted");
-        EXPECT_EQ(outcomes[1], c.bStopAgain ? "aborted" : "passed");
+        ASSERT_EQ(seenStatus.size(), 2u);
         EXPECT_EQ(seenStatus[1], "") << "the new thread begins with the old status text cleared";
-        EXPECT_EQ(worker.m_bStopRequest, 0);
         EXPECT_EQ(worker.m_bRunning, 0);
     }
 }
