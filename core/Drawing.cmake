@@ -4,6 +4,5 @@ twinflip_library(twinflip_draw SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GdiObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DcText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DcPixels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TextCodec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FontFace.cpp
   LINKS twinflip_core twinflip_wx)

@@ -99,7 +99,7 @@ void BM_LoadWordList(benchmark::State& state)
         state.PauseTiming();
         dBest = std::min(dBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         nPeakGrowth = std::max(nPeakGrowth, g_nPeakBytes.load() - nBase);
-        if (pList->m_Entries.GetCount() != nRows)
+        if (pList->GetCount() != nRows)
             state.SkipWithError("wrong number of entries");
         pList.reset();
         state.ResumeTiming();

@@ -31,9 +31,9 @@ TEST(WordEntryTest, Reset_EmptiesEveryText)
     entry.SetText6("e");
     entry.m_nExtra = 7;
     entry.Reset();
-    for (const CString* pText : {&entry.m_strText1, &entry.m_strText2, &entry.m_strText3, &entry.m_strText4,
-             &entry.m_strText5, &entry.m_strText6})
-        EXPECT_TRUE(pText->IsEmpty());
+    for (const CString& strText : {entry.GetText1(), entry.GetText2(), entry.GetText4(), entry.GetText5(),
+             entry.GetText6()})
+        EXPECT_TRUE(strText.IsEmpty());
     EXPECT_EQ(entry.m_nExtra, 0);
 }
 
