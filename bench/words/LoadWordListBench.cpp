@@ -17,7 +17,6 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -33,32 +32,55 @@ struct Run {
     double dPeakMiB = 0;
 };
 
-// Runs argv to its end with its output thrown away; wall time from spawn to exit and its peak RSS.
+// Runs argv to its end; wall time from spawn to exit, and the peak resident memory that the child
+// prints as its VmHWM line. (The rusage of a spawned child would count its parent's pages from before
+// the exec.)
 Run Measure(const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0)
+        std::exit(1);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
     const auto start = Clock::now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         std::perror(argv[0]);
         std::exit(1);
     }
+    ::close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
     int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    ::waitpid(pid, &status, 0);
     const auto end = Clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", args[0].c_str());
+    const std::size_t nHwm = output.find("VmHWM:");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || nHwm == std::string::npos) {
+        std::fprintf(stderr, "%s failed: %s\n", args[0].c_str(), output.c_str());
         std::exit(1);
     }
-    return Run{std::chrono::duration<double>(end - start).count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+    const double dKiB = std::strtod(output.c_str() + nHwm + 6, nullptr);
+    return Run{std::chrono::duration<double>(end - start).count(), dKiB / 1024.0};
+}
+
+// The child's own peak, as the kernel counts it for its program.
+void PrintPeak()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            std::printf("%s\n", line.c_str());
+    }
 }
 
 // The median of each figure over nRuns fresh processes.
@@ -98,6 +120,7 @@ int LoadOnce(const char* pszPath)
     } catch (const CFileException& e) {
         std::printf("refused: %s\n", e.GetErrorMessage().GetString());
     }
+    PrintPeak();
     return 0;
 }
 
@@ -109,6 +132,7 @@ int ReadOnce(const char* pszPath)
     const ssize_t n = ::read(fd, bytes.data(), bytes.size());
     ::close(fd);
     std::printf("%zd bytes\n", n);
+    PrintPeak();
     return n < 0;
 }
 
@@ -127,13 +151,16 @@ int main(int argc, char** argv)
     if (!::mkdtemp(strTemplate.data()))
         return 1;
     const std::filesystem::path dir = strTemplate;
-    const std::string python = "import csv, sys\nwith open(sys.argv[1], newline='') as f:\n    rows = list(csv.reader(f))\n";
+    const std::string python = "import csv, sys\nwith open(sys.argv[1], newline='') as f:\n    rows = list(csv.reader(f))\n"
+                               "print(next(l for l in open('/proc/self/status') if l.startswith('VmHWM:')))\n";
 
     std::printf("First load in a fresh process, median of %d runs each; python3 csv.reader into a list on the same file\n", nRuns);
     std::printf("%9s %8s | %9s %9s | %9s %9s | %10s %10s | %9s\n", "rows", "file MiB", "ours ms", "ours MiB",
         "python ms", "pyth MiB", "time ratio", "peak ratio", "B/row");
-    const Run idle = Median({self, "--load", "/nonexistent"}, nRuns);
+    const std::string strEmpty = WriteFile(dir, "empty.csv", 0, true);
+    const Run idle = Median({self, "--load", strEmpty}, nRuns);
     std::vector<Run> ours;
+    double dTextPerRow = 0;
     for (long nRows : {10'000L, 100'000L, 1'000'000L}) {
         const std::string strPath = WriteFile(dir, "words-" + std::to_string(nRows) + ".csv", nRows, true);
         // One untimed load and read, so that every measured run finds the file in the page cache.
@@ -141,15 +168,18 @@ int main(int argc, char** argv)
         const Run load = Median({self, "--load", strPath}, nRuns);
         const Run csv = Median({"python3", "-c", python, strPath}, nRuns);
         ours.push_back(load);
+        dTextPerRow = static_cast<double>(std::filesystem::file_size(strPath)) / static_cast<double>(nRows);
         std::printf("%9ld %8.1f | %9.1f %9.1f | %9.1f %9.1f | %10.3f %10.3f | %9.1f\n", nRows,
             static_cast<double>(std::filesystem::file_size(strPath)) / (1 << 20), load.dSeconds * 1e3, load.dPeakMiB,
             csv.dSeconds * 1e3, csv.dPeakMiB, load.dSeconds / csv.dSeconds, load.dPeakMiB / csv.dPeakMiB,
             (load.dPeakMiB - idle.dPeakMiB) * (1 << 20) / static_cast<double>(nRows));
     }
-    std::printf("a process that loads nothing: %.1f ms, %.1f MiB (B/row is the peak above it)\n", idle.dSeconds * 1e3,
-        idle.dPeakMiB);
+    std::printf("a process that loads an empty file: %.1f ms, %.1f MiB (B/row is the peak above it)\n",
+        idle.dSeconds * 1e3, idle.dPeakMiB);
+    std::printf("a row's bytes at 1 000 000 rows: %.1f of the file's text, kept once; %zu of its entry\n", dTextPerRow,
+        sizeof(CWordEntry));
     for (std::size_t i = 0; i + 1 < ours.size(); ++i) {
-        std::printf("10x rows: %.2fx time, %.2fx peak, %.2fx peak above the idle process (linear when at most 11x)\n",
+        std::printf("10x rows: %.2fx time, %.2fx peak, %.2fx peak above the empty load (linear when at most 11x)\n",
             ours[i + 1].dSeconds / ours[i].dSeconds, ours[i + 1].dPeakMiB / ours[i].dPeakMiB,
             (ours[i + 1].dPeakMiB - idle.dPeakMiB) / (ours[i].dPeakMiB - idle.dPeakMiB));
     }

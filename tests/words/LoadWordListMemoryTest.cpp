@@ -29,8 +29,12 @@ void* operator new(std::size_t nSize)
     throw std::bad_alloc();
 }
 
+// Everything the operator new above hands out is malloc's, which gcc cannot see once it inlines these.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
