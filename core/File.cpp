@@ -1,6 +1,7 @@
 // Read-only text files over POSIX descriptors, read in large blocks and split into lines here.
 #include "core/File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,8 +20,15 @@ CFileException::CFileException(int cause, CString strFileName)
 {
 }
 
+CFileException::CFileException(int cause, CString strFileName, CString strDescription)
+    : m_cause(cause), m_strFileName(std::move(strFileName)), m_strDescription(std::move(strDescription))
+{
+}
+
 CString CFileException::GetErrorMessage() const
 {
+    if (!m_strDescription.IsEmpty())
+        return m_strDescription;
     CString text = m_strFileName;
     if (!text.IsEmpty())
         text += ": ";
@@ -138,6 +146,36 @@ BOOL CStdioFile::ReadString(CString& rString)
         return FALSE;
     rString = CString(std::move(line));
     return TRUE;
+}
+
+UINT CStdioFile::Read(void* lpBuf, UINT nCount)
+{
+    if (m_fd < 0)
+        throw CFileException(EBADF, m_strFileName);
+    char* pOut = static_cast<char*>(lpBuf);
+    // What ReadString buffered comes first.
+    std::size_t nDone = std::min<std::size_t>(nCount, m_nEnd - m_nPos);
+    if (nDone > 0) {
+        std::memcpy(pOut, m_buffer.data() + m_nPos, nDone);
+        m_nPos += nDone;
+    }
+    while (nDone < nCount) {
+        const ssize_t n = ReadRaw(pOut + nDone, nCount - nDone);
+        if (n < 0)
+            throw CFileException(errno, m_strFileName);
+        if (n == 0)
+            break;
+        nDone += static_cast<std::size_t>(n);
+    }
+    return static_cast<UINT>(nDone);
+}
+
+ULONGLONG CStdioFile::GetLength() const
+{
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        throw CFileException(m_fd < 0 ? EBADF : errno, m_strFileName);
+    return static_cast<ULONGLONG>(st.st_size);
 }
 
 ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom)

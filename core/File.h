@@ -14,18 +14,21 @@
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 
-// A failed file operation, with the system's reason.
+// A failed file operation, with the system's reason, or a file refused for what it holds.
 class CFileException : public std::exception {
 public:
     CFileException() = default;
     CFileException(int cause, CString strFileName);
+    // A refusal: strDescription is the whole message for the player, the file name included.
+    CFileException(int cause, CString strFileName, CString strDescription);
 
-    // The file name and the system's text for m_cause.
+    // The description when there is one, else the file name and the system's text for m_cause.
     CString GetErrorMessage() const;
     const char* what() const noexcept override;
 
     int m_cause = 0;  // errno
     CString m_strFileName;
+    CString m_strDescription;
 
 private:
     mutable std::string m_strWhat;
@@ -47,6 +50,11 @@ public:
     // One line without its line end; CR directly before LF is dropped, a lone CR kept. A Ctrl-Z byte
     // ends the text. FALSE at the end; a read error throws CFileException.
     virtual BOOL ReadString(CString& rString);
+    // Up to nCount bytes from the current position, fewer only at the end of the file; a read error
+    // throws CFileException.
+    virtual UINT Read(void* lpBuf, UINT nCount);
+    // The file's length now; throws CFileException on failure.
+    virtual ULONGLONG GetLength() const;
     // Returns the new position; throws CFileException on failure.
     virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
     virtual void Close();

@@ -1,7 +1,10 @@
-// Byte texts to UTF-8: UTF-8 as it is, code page 932 through glibc's iconv otherwise.
+// Texts to UTF-8: checking UTF-8, code page 932 through glibc's iconv, UTF-16 by hand.
 #include "core/TextCodec.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 
 namespace {
@@ -69,6 +72,15 @@ private:
 bool IsValidUtf8(std::string_view bytes)
 {
     while (!bytes.empty()) {
+        // Word files are mostly ASCII: eight bytes at a time while no byte has its high bit set.
+        std::uint64_t block = 0;
+        if (bytes.size() >= sizeof block) {
+            std::memcpy(&block, bytes.data(), sizeof block);
+            if ((block & 0x8080808080808080ULL) == 0) {
+                bytes.remove_prefix(sizeof block);
+                continue;
+            }
+        }
         const std::size_t length = Utf8SequenceLength(bytes);
         if (length == 0)
             return false;
@@ -77,11 +89,25 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-std::string DecodeTextBytes(std::string_view bytes)
+std::string ReplaceInvalidUtf8(std::string_view bytes)
 {
-    if (IsValidUtf8(bytes))
-        return std::string(bytes);
+    std::string result;
+    result.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const std::size_t length = Utf8SequenceLength(bytes);
+        if (length == 0) {
+            result += kReplacement;
+            bytes.remove_prefix(1);
+        } else {
+            result.append(bytes.substr(0, length));
+            bytes.remove_prefix(length);
+        }
+    }
+    return result;
+}
 
+std::string DecodeCodePage932(std::string_view bytes)
+{
     std::string result;
     CIconv converter;
     if (!converter.IsOpen()) {
@@ -95,8 +121,10 @@ std::string DecodeTextBytes(std::string_view bytes)
         return result;
     }
 
-    // A code page 932 character is at most two bytes and at most three in UTF-8.
-    std::string buffer(bytes.size() * 3 + 4, '\0');
+    // Mostly two-byte characters that become three bytes; the output goes through a small buffer so
+    // that a large file never needs three times its size at once.
+    result.reserve(bytes.size() + bytes.size() / 2);
+    std::array<char, 64 * 1024> buffer;
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     while (inLeft > 0) {
@@ -115,4 +143,56 @@ std::string DecodeTextBytes(std::string_view bytes)
         iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr);
     }
     return result;
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bBigEndian)
+{
+    const auto unit = [&](std::size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return bBigEndian ? static_cast<char32_t>(first << 8 | second) : static_cast<char32_t>(second << 8 | first);
+    };
+    const auto append = [](std::string& out, char32_t code) {
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | code >> 18);
+            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    };
+    std::string result;
+    result.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        const char32_t code = unit(i);
+        if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                append(result, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        if (code >= 0xD800 && code <= 0xDFFF)
+            result += kReplacement;
+        else
+            append(result, code);
+    }
+    if (i < bytes.size())
+        result += kReplacement;
+    return result;
+}
+
+std::string DecodeTextBytes(std::string_view bytes)
+{
+    return IsValidUtf8(bytes) ? std::string(bytes) : DecodeCodePage932(bytes);
 }

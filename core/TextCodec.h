@@ -1,11 +1,20 @@
-// How a byte text of the game is shown: the texts are bytes in no declared encoding.
+// The game's texts are UTF-8. A word file is turned into UTF-8 once, as a whole, when it is loaded;
+// what is drawn is taken as UTF-8 and never guessed at piece by piece.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Valid UTF-8 comes back unchanged; any other text is read as code page 932 (Shift-JIS), each byte
-// that decodes to nothing giving U+FFFD, so a text never fails to show.
-std::string DecodeTextBytes(std::string_view bytes);
-
 bool IsValidUtf8(std::string_view bytes);
+
+// Valid UTF-8 sequences as they are, each byte of an invalid one as U+FFFD: what a text shows.
+std::string ReplaceInvalidUtf8(std::string_view bytes);
+
+// Code page 932 (Shift-JIS) to UTF-8, each byte that decodes to nothing giving U+FFFD.
+std::string DecodeCodePage932(std::string_view bytes);
+
+// UTF-16 without its byte-order mark to UTF-8; an unpaired surrogate or a cut-off last byte gives U+FFFD.
+std::string DecodeUtf16(std::string_view bytes, bool bBigEndian);
+
+// A name given either way (a face name): valid UTF-8 unchanged, anything else as code page 932.
+std::string DecodeTextBytes(std::string_view bytes);

@@ -2,6 +2,8 @@
 #include "words/CsvFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <array>
 #include <iterator>
 #include <string_view>
@@ -74,10 +76,13 @@ BOOL CCsvFile::Parse()
     ForEachField(strLine.GetStdString(), kDelimiter.GetStdString(), [&](std::string_view) { ++nFirstLineFields; });
 
     Seek(0, CStdioFile::begin);
-    int nRows = 0;
-    while (ReadString(strLine))
-        ++nRows;
-    m_nRowCount = nRows;
+    // Counted wide: a file of more lines than an int holds is refused, not wrapped around.
+    std::size_t nRows = 0;
+    while (ReadString(strLine)) {
+        if (++nRows > static_cast<std::size_t>(INT_MAX))
+            throw CFileException(EFBIG, GetFilePath());
+    }
+    m_nRowCount = static_cast<int>(nRows);
     Seek(0, CStdioFile::begin);
 
     // The first line's columns exist even when its fields are all empty.

@@ -3,7 +3,8 @@
 // Bytes are kept as they are (Shift-JIS and UTF-8 alike, a byte-order mark stays in the first cell):
 // no double-byte character has a comma byte in it, so cutting at comma bytes is always safe. There is
 // no quoting and no header row. Only cells with text are stored, so a wide first line over many short
-// lines costs what the file holds, not rows times columns. Used on the loading thread only.
+// lines costs what the file holds, not rows times columns. Used on the loading thread only. The word
+// list loads its files in one read of its own (words/WordFileText.h), cut by the same rules.
 #pragma once
 
 #include "core/File.h"
@@ -48,7 +49,7 @@ public:
     ~CCsvFile() override;
 
     // Reads the open file from its start: one pass counts the lines, a second fills the cells.
-    // A read error leaves by CFileException. Always TRUE otherwise.
+    // A read error, or more lines than an int counts, leaves by CFileException. Always TRUE otherwise.
     BOOL Parse();
 
     // Empty for a missing row or column. Like GetColumn, it creates the next free column.

@@ -1,30 +1,55 @@
 // CWordEntry: one row of the word list; texts 1 and 2 become the two cards of a pair.
+//
+// An entry keeps no text of its own when it is loaded: its texts are views of the first five cells
+// of its row in the loaded file's text, which the word list owns. So an entry is 40 bytes and a
+// million rows fit in a few tens of megabytes. Only an entry given its texts one by one (AddEntry,
+// the setters) holds a copy.
 #pragma once
 
 #include "core/String.h"
-#include "words/GameObject.h"
 
-class CWordEntry : public CGameObject {
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class CWordEntry {
 public:
-    CWordEntry();
-    ~CWordEntry() override = default;
+    // Columns 0 to 4 of a row: texts 2, 1, 4, 5 and 6, in that order.
+    static constexpr int kCells = 5;
+    using CellEnds = std::array<std::uint32_t, kCells>;
+
+    CWordEntry() = default;
 
     void Reset();
 
-    CString GetText1() const;
-    CString GetText2() const;
-    void SetText1(CString strText);
-    void SetText2(CString strText);
-    void SetText4(CString strText);
-    void SetText5(CString strText);
-    void SetText6(CString strText);
+    CString GetText1() const { return CString(GetCell(1)); }
+    CString GetText2() const { return CString(GetCell(0)); }
+    // Nothing in the game reads texts 4 to 6; they are kept so that the row's mapping can be seen.
+    CString GetText4() const { return CString(GetCell(2)); }
+    CString GetText5() const { return CString(GetCell(3)); }
+    CString GetText6() const { return CString(GetCell(4)); }
+    void SetText1(CString strText) { SetCell(1, strText); }
+    void SetText2(CString strText) { SetCell(0, strText); }
+    void SetText4(CString strText) { SetCell(2, strText); }
+    void SetText5(CString strText) { SetCell(3, strText); }
+    void SetText6(CString strText) { SetCell(4, strText); }
 
-    // Texts 3 to 6 and m_nExtra have no getters; they are open so that the load's mapping can be seen.
-    CString m_strText1;
-    CString m_strText2;
-    CString m_strText3;
-    CString m_strText4;
-    CString m_strText5;
-    CString m_strText6;
+    // Makes the texts views of a row whose text outlives the entry: cell k is pRow from its start
+    // (k = 0) or from one past the end of cell k - 1, up to nEnds[k].
+    void SetCells(const char* pRow, const CellEnds& nEnds);
+    // Copies the five cells, in column order.
+    void CopyCells(const std::array<std::string_view, kCells>& cells);
+
+private:
+    std::string_view GetCell(int nColumn) const;
+    void SetCell(int nColumn, const CString& strText);
+
+    const char* m_pRow = nullptr;
+    std::unique_ptr<char[]> m_pOwnCells;
+    CellEnds m_nEnds{0, 1, 2, 3, 4};
+
+public:
+    // Nothing sets or reads it; it fills what would otherwise be padding.
     int m_nExtra = 0;
 };

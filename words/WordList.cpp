@@ -8,33 +8,42 @@ CWordList::CWordList()
     Clear();
 }
 
-CWordList::~CWordList()
-{
-    m_Entries.RemoveAll();
-}
+CWordList::~CWordList() = default;
 
 void CWordList::Clear()
 {
-    m_Entries.RemoveAll();
+    RemoveAllEntries();
     m_strPath.Empty();
 }
 
 void CWordList::RemoveAllEntries()
 {
-    m_Entries.RemoveAll();
+    std::vector<CWordEntry> entries;
+    std::unique_ptr<std::string> pText;
+    CSingleLock lock(&m_csEntries, TRUE);
+    m_entries.swap(entries);
+    m_pText.swap(pText);
 }
 
 void CWordList::AddEntry(CString strText1, CString strText2, CString strText4, CString strText5, CString strText6)
 {
-    CWordEntry* pEntry = m_Entries.AddNew();
-    pEntry->SetText1(std::move(strText1));
-    pEntry->SetText2(std::move(strText2));
-    pEntry->SetText4(std::move(strText4));
-    pEntry->SetText5(std::move(strText5));
-    pEntry->SetText6(std::move(strText6));
+    CWordEntry entry;
+    entry.CopyCells({strText2.GetStdString(), strText1.GetStdString(), strText4.GetStdString(),
+        strText5.GetStdString(), strText6.GetStdString()});
+    CSingleLock lock(&m_csEntries, TRUE);
+    m_entries.push_back(std::move(entry));
 }
 
 CWordEntry* CWordList::GetAt(int nIndex)
 {
-    return m_Entries.GetAt(nIndex);
+    CSingleLock lock(&m_csEntries, TRUE);
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_entries.size())
+        return nullptr;
+    return &m_entries[static_cast<std::size_t>(nIndex)];
+}
+
+int CWordList::GetCount() const
+{
+    CSingleLock lock(&m_csEntries, TRUE);
+    return static_cast<int>(m_entries.size());
 }

@@ -1,15 +1,25 @@
 // CWordList: the word entries of the file loaded last, one per row, which the deal puts on the cards.
 //
-// Threads: a load fills the list on the window's thread; the deal reads entries 0 to 4 on the worker
-// at the start of a game. Each list operation holds m_Entries' own lock, but an entry's texts are read
-// after that lock is gone, so a load must never run during a deal: the window offers Read only on
-// the title screen.
+// Storage: the loaded file's text, decoded once, and the entries in one block, each viewing its row's
+// cells in that text. A load builds both aside and swaps them in whole, so that whatever fails (a read
+// error, a refused file, memory) the list stays exactly as it was.
+//
+// Threads: a load runs on the window's thread; the deal reads entries 0 to 4 on the worker at the start
+// of a game. m_csEntries guards m_entries and m_pText for each operation, but an entry and its texts are
+// read after that lock is gone, and a load or AddEntry moves them: a load must never run during a deal,
+// and the window offers Read only on the title screen. m_strPath is the window's thread's alone.
 #pragma once
 
-#include "core/LockedList.h"
+#include "core/File.h"
+#include "core/Lock.h"
 #include "core/String.h"
 #include "core/Types.h"
 #include "words/WordEntry.h"
+#include "words/WordFileText.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class CWordList {
 public:
@@ -20,19 +30,27 @@ public:
 
     void Clear();
     void RemoveAllEntries();
-    // Stored as texts 1, 2, 4, 5 and 6, in argument order.
+    // Stored as texts 1, 2, 4, 5 and 6, in argument order. Entries handed out before may move.
     void AddEntry(CString strText1, CString strText2, CString strText4, CString strText5, CString strText6);
-    // Null when nIndex is out of range.
+    // Null when nIndex is out of range. The entry is the list's, valid until the list next changes.
     CWordEntry* GetAt(int nIndex);
+    int GetCount() const;
 
     // Replaces every entry with the rows of a CSV file: strPath when it exists, else the file the
-    // player picks in the open-file dialog. A row limit above 0 sets the number of entries. Cancel or
-    // an unreadable path changes nothing. A read error throws CFileException with the list unchanged,
-    // for the window to show. Always TRUE.
+    // player picks in the open-file dialog. A row limit above 0 sets the number of entries. Cancel
+    // changes nothing. A file that cannot be opened or read, or is refused, throws CFileException
+    // with the list unchanged, for the window to show. Always TRUE.
     BOOL LoadWordList(CString strPath, int nRowLimit);
+    // The load once the path is known, through the given file object and within the given limits.
+    void LoadFromFile(CStdioFile& file, const CString& strPath, int nRowLimit, const CWordFileLimits& limits);
 
-    CLockedList<CWordEntry> m_Entries;
     CString m_strPath;
+
+private:
+    mutable CCriticalSection m_csEntries;
+    std::vector<CWordEntry> m_entries;
+    // The loaded file's text, which the loaded entries view.
+    std::unique_ptr<std::string> m_pText;
 };
 
 // TRUE when the path exists (of whatever kind); an empty path does not.

@@ -1,163 +1,199 @@
-// Loading word files of 10 000 to 1 000 000 rows: time and peak heap per size, how time grows with
-// rows, and the same largest file read by python3's csv.reader for comparison.
+// The first load of a word file in a fresh process, as a player meets it: the wall time and peak
+// resident memory of a child process that loads the file, beside python3's csv.reader reading the
+// same file into a list in the same run, at 10 000, 100 000 and 1 000 000 rows of two short words;
+// then the refusal of a 64 MiB file of short lines beside one bare read of it. Prints ratios.
+//
+//   bench_words [runs]          the table (median of runs, 5 by default, each in a fresh process)
+//   bench_words --load PATH     one load (what each measured child does)
 #include "words/WordList.h"
 
-#include "tests/support/TempDir.h"
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
-#include <map>
-#include <new>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
-namespace {
-std::atomic<long long> g_nLiveBytes{0};
-std::atomic<long long> g_nPeakBytes{0};
+extern char** environ;
 
-void CountAllocation(void* p)
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+    double dSeconds = 0;
+    double dPeakMiB = 0;
+};
+
+// Runs argv to its end; wall time from spawn to exit, and the peak resident memory that the child
+// prints as its VmHWM line. (The rusage of a spawned child would count its parent's pages from before
+// the exec.)
+Run Measure(const std::vector<std::string>& args)
 {
-    const long long nLive = g_nLiveBytes += static_cast<long long>(malloc_usable_size(p));
-    long long nPeak = g_nPeakBytes.load();
-    while (nLive > nPeak && !g_nPeakBytes.compare_exchange_weak(nPeak, nLive)) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0)
+        std::exit(1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    ::close(fds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const auto end = Clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    const std::size_t nHwm = output.find("VmHWM:");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || nHwm == std::string::npos) {
+        std::fprintf(stderr, "%s failed: %s\n", args[0].c_str(), output.c_str());
+        std::exit(1);
+    }
+    const double dKiB = std::strtod(output.c_str() + nHwm + 6, nullptr);
+    return Run{std::chrono::duration<double>(end - start).count(), dKiB / 1024.0};
+}
+
+// The child's own peak, as the kernel counts it for its program.
+void PrintPeak()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:"))
+            std::printf("%s\n", line.c_str());
     }
 }
 
-void* CountedNew(std::size_t nSize)
+// The median of each figure over nRuns fresh processes.
+Run Median(const std::vector<std::string>& args, int nRuns)
 {
-    void* p = std::malloc(nSize ? nSize : 1);
-    if (!p)
-        throw std::bad_alloc();
-    CountAllocation(p);
-    return p;
+    std::vector<double> seconds;
+    std::vector<double> peaks;
+    for (int i = 0; i < nRuns; ++i) {
+        const Run run = Measure(args);
+        seconds.push_back(run.dSeconds);
+        peaks.push_back(run.dPeakMiB);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::sort(peaks.begin(), peaks.end());
+    return Run{seconds[seconds.size() / 2], peaks[peaks.size() / 2]};
 }
 
-void CountedDelete(void* p) noexcept
+std::string WriteFile(const std::filesystem::path& dir, const std::string& strName, long nRows, bool bWords)
 {
-    if (!p)
-        return;
-    g_nLiveBytes -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-} // namespace
-
-// Every allocation of the process is counted, so that a load's peak heap can be read off exactly.
-void* operator new(std::size_t nSize) { return CountedNew(nSize); }
-void* operator new[](std::size_t nSize) { return CountedNew(nSize); }
-void operator delete(void* p) noexcept { CountedDelete(p); }
-void operator delete[](void* p) noexcept { CountedDelete(p); }
-void operator delete(void* p, std::size_t) noexcept { CountedDelete(p); }
-void operator delete[](void* p, std::size_t) noexcept { CountedDelete(p); }
-
-namespace {
-// Removed with its files when the program ends.
-const std::filesystem::path& BenchDir()
-{
-    static const CTempDir dir;
-    static const std::filesystem::path path = dir.Path();
-    return path;
-}
-
-// A file of nRows lines of two short words, made once per size.
-std::string WordFile(long nRows)
-{
-    const std::filesystem::path path = BenchDir() / ("words-" + std::to_string(nRows) + ".csv");
-    if (!std::filesystem::exists(path)) {
-        std::ofstream out(path, std::ios::binary);
-        for (long i = 0; i < nRows; ++i)
+    const std::string strPath = (dir / strName).string();
+    std::ofstream out(strPath, std::ios::binary);
+    for (long i = 0; i < nRows; ++i) {
+        if (bWords)
             out << "cat" << i % 1000 << ",neko" << i % 997 << '\n';
+        else
+            out << "a\n";
     }
-    return path.string();
+    return strPath;
 }
 
-std::map<long, double> g_secondsByRows;
-
-void BM_LoadWordList(benchmark::State& state)
+int LoadOnce(const char* pszPath)
 {
-    const long nRows = state.range(0);
-    const std::string strPath = WordFile(nRows);
-    double dBest = 1e300;
-    long long nPeakGrowth = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto pList = std::make_unique<CWordList>();
-        const long long nBase = g_nLiveBytes.load();
-        g_nPeakBytes = nBase;
-        const auto start = std::chrono::steady_clock::now();
-        state.ResumeTiming();
-
-        pList->LoadWordList(CString(strPath), 0);
-
-        state.PauseTiming();
-        dBest = std::min(dBest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        nPeakGrowth = std::max(nPeakGrowth, g_nPeakBytes.load() - nBase);
-        if (pList->m_Entries.GetCount() != nRows)
-            state.SkipWithError("wrong number of entries");
-        pList.reset();
-        state.ResumeTiming();
+    CWordList list;
+    try {
+        list.LoadWordList(pszPath, 0);
+        std::printf("%d entries\n", list.GetCount());
+    } catch (const CFileException& e) {
+        std::printf("refused: %s\n", e.GetErrorMessage().GetString());
     }
-    g_secondsByRows[nRows] = dBest;
-    state.counters["rows"] = static_cast<double>(nRows);
-    state.counters["peak_heap_MB"] = static_cast<double>(nPeakGrowth) / (1024.0 * 1024.0);
-    state.counters["heap_bytes_per_row"] = static_cast<double>(nPeakGrowth) / static_cast<double>(nRows);
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(strPath)) / (1024.0 * 1024.0);
+    PrintPeak();
+    return 0;
 }
-BENCHMARK(BM_LoadWordList)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
 
-// Best of five runs of python3's csv.reader reading the whole file into a list, timed inside python.
-double PythonCsvSeconds(const std::string& strPath)
+// The floor: the file's bytes in memory, one read.
+int ReadOnce(const char* pszPath)
 {
-    const std::string strCommand = "python3 -c '"
-        "import csv, sys, time\n"
-        "best = 1e300\n"
-        "for _ in range(5):\n"
-        "    start = time.perf_counter()\n"
-        "    with open(sys.argv[1], newline=\"\") as f:\n"
-        "        rows = list(csv.reader(f))\n"
-        "    best = min(best, time.perf_counter() - start)\n"
-        "    del rows\n"
-        "print(best)' " + strPath;
-    FILE* pipe = ::popen(strCommand.c_str(), "r");
-    if (!pipe)
-        return -1;
-    double dSeconds = -1;
-    if (std::fscanf(pipe, "%lf", &dSeconds) != 1)
-        dSeconds = -1;
-    ::pclose(pipe);
-    return dSeconds;
+    const int fd = ::open(pszPath, O_RDONLY);
+    std::vector<char> bytes(static_cast<std::size_t>(std::filesystem::file_size(pszPath)));
+    const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    std::printf("%zd bytes\n", n);
+    PrintPeak();
+    return n < 0;
 }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (argc == 3 && std::strcmp(argv[1], "--load") == 0)
+        return LoadOnce(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
+        return ReadOnce(argv[2]);
+    const int nRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
-    std::printf("\nGrowth with rows (best times; linear when 10x rows takes at most 12x time):\n");
-    for (auto it = g_secondsByRows.begin(); it != g_secondsByRows.end() && std::next(it) != g_secondsByRows.end(); ++it) {
-        const auto next = std::next(it);
-        const double dRatio = next->second / it->second;
-        std::printf("  %ld -> %ld rows: %.3f ms -> %.3f ms, ratio %.2f %s\n", it->first, next->first,
-            it->second * 1e3, next->second * 1e3, dRatio, dRatio <= 12.0 ? "(linear)" : "(NOT linear)");
+    std::string strTemplate = (std::filesystem::temp_directory_path() / "twinflip-bench-XXXXXX").string();
+    if (!::mkdtemp(strTemplate.data()))
+        return 1;
+    const std::filesystem::path dir = strTemplate;
+    const std::string python = "import csv, sys\nwith open(sys.argv[1], newline='') as f:\n    rows = list(csv.reader(f))\n"
+                               "print(next(l for l in open('/proc/self/status') if l.startswith('VmHWM:')))\n";
+
+    std::printf("First load in a fresh process, median of %d runs each; python3 csv.reader into a list on the same file\n", nRuns);
+    std::printf("%9s %8s | %9s %9s | %9s %9s | %10s %10s | %9s\n", "rows", "file MiB", "ours ms", "ours MiB",
+        "python ms", "pyth MiB", "time ratio", "peak ratio", "B/row");
+    const std::string strEmpty = WriteFile(dir, "empty.csv", 0, true);
+    const Run idle = Median({self, "--load", strEmpty}, nRuns);
+    std::vector<Run> ours;
+    double dTextPerRow = 0;
+    for (long nRows : {10'000L, 100'000L, 1'000'000L}) {
+        const std::string strPath = WriteFile(dir, "words-" + std::to_string(nRows) + ".csv", nRows, true);
+        // One untimed load and read, so that every measured run finds the file in the page cache.
+        Measure({self, "--read", strPath});
+        const Run load = Median({self, "--load", strPath}, nRuns);
+        const Run csv = Median({"python3", "-c", python, strPath}, nRuns);
+        ours.push_back(load);
+        dTextPerRow = static_cast<double>(std::filesystem::file_size(strPath)) / static_cast<double>(nRows);
+        std::printf("%9ld %8.1f | %9.1f %9.1f | %9.1f %9.1f | %10.3f %10.3f | %9.1f\n", nRows,
+            static_cast<double>(std::filesystem::file_size(strPath)) / (1 << 20), load.dSeconds * 1e3, load.dPeakMiB,
+            csv.dSeconds * 1e3, csv.dPeakMiB, load.dSeconds / csv.dSeconds, load.dPeakMiB / csv.dPeakMiB,
+            (load.dPeakMiB - idle.dPeakMiB) * (1 << 20) / static_cast<double>(nRows));
     }
-    if (g_secondsByRows.count(1000000)) {
-        const double dOurs = g_secondsByRows[1000000];
-        const double dPython = PythonCsvSeconds(WordFile(1000000));
-        if (dPython > 0)
-            std::printf("1000000 rows: LoadWordList %.1f ms, python3 csv.reader into a list %.1f ms: "
-                        "python takes %.2fx our time %s\n", dOurs * 1e3, dPython * 1e3, dPython / dOurs,
-                dOurs < dPython ? "(we are faster)" : "(we are SLOWER)");
-        else
-            std::printf("python3 could not be run for the comparison\n");
+    std::printf("a process that loads an empty file: %.1f ms, %.1f MiB (B/row is the peak above it)\n",
+        idle.dSeconds * 1e3, idle.dPeakMiB);
+    std::printf("a row's bytes at 1 000 000 rows: %.1f of the file's text, kept once; %zu of its entry\n", dTextPerRow,
+        sizeof(CWordEntry));
+    for (std::size_t i = 0; i + 1 < ours.size(); ++i) {
+        std::printf("10x rows: %.2fx time, %.2fx peak, %.2fx peak above the empty load (linear when at most 11x)\n",
+            ours[i + 1].dSeconds / ours[i].dSeconds, ours[i + 1].dPeakMiB / ours[i].dPeakMiB,
+            (ours[i + 1].dPeakMiB - idle.dPeakMiB) / (ours[i].dPeakMiB - idle.dPeakMiB));
     }
+
+    // 64 MiB of 2-byte lines: 33 554 432 rows, refused after one read.
+    const std::string strRefused = WriteFile(dir, "refused.csv", 32L << 20, false);
+    Measure({self, "--read", strRefused});
+    const Run refusal = Median({self, "--load", strRefused}, nRuns);
+    const Run bare = Median({self, "--read", strRefused}, nRuns);
+    std::printf("64 MiB of short lines, refused: %.1f ms, %.1f MiB; one bare read of it: %.1f ms, %.1f MiB; "
+                "ratio %.2fx time, %.2fx peak\n", refusal.dSeconds * 1e3, refusal.dPeakMiB, bare.dSeconds * 1e3,
+        bare.dPeakMiB, refusal.dSeconds / bare.dSeconds, refusal.dPeakMiB / bare.dPeakMiB);
+
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
     return 0;
 }

@@ -1,4 +1,4 @@
-// CDC::DrawText: bytes decoded, laid out line by line and clipped to the rectangle, as GDI does.
+// CDC::DrawText: UTF-8 text laid out line by line and clipped to the rectangle, as GDI does.
 #include "core/draw/DcImpl.h"
 
 #include "core/TextCodec.h"
@@ -16,10 +16,11 @@
 
 namespace {
 
-// The text as pango should see it: decoded, without NULs, and on one line when asked.
+// The text as pango should see it: UTF-8 (a word file was decoded when it was loaded), without NULs,
+// and on one line when asked.
 wxString ToWxText(std::string_view bytes, bool bSingleLine)
 {
-    std::string text = DecodeTextBytes(bytes);
+    std::string text = ReplaceInvalidUtf8(bytes);
     std::string shown;
     shown.reserve(text.size());
     for (char ch : text) {

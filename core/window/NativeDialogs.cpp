@@ -78,7 +78,7 @@ int ShowMessageBox(const CString& strText, UINT nType)
         style |= wxICON_ERROR;
     else if ((nType & 0xF0) == MB_ICONEXCLAMATION)
         style |= wxICON_EXCLAMATION;
-    wxMessageDialog box(MainWindow(), wxString::FromUTF8(DecodeTextBytes(strText.GetStdString()).c_str()),
+    wxMessageDialog box(MainWindow(), wxString::FromUTF8(ReplaceInvalidUtf8(strText.GetStdString()).c_str()),
         "Twinflip", style);
     box.ShowModal();
     return IDOK;

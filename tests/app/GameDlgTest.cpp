@@ -225,16 +225,19 @@ TEST_F(GameDlgTest, Read_WithAFileItCannotRead_ShowsFileAndReasonAndKeepsTheWord
     ASSERT_TRUE(m_boxes.empty());
     ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(1), nullptr);
 
+    const std::string strBinary = testing::TempDir() + "twinflip-binary.csv";
+    ASSERT_TRUE(WriteFile(strBinary, std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16)));
     struct Case {
         const char* pszWhy;
         std::string strPath;
-        int nErrno;
+        std::string strReason;
         std::size_t nFailingAllocationSize;
     };
     const Case cases[] = {
-        {"a regular file whose first read fails", "/proc/self/mem", EIO, 0},
+        {"a file that cannot be opened", testing::TempDir() + "twinflip-gone.csv", std::strerror(ENOENT), 0},
+        {"a file that is not text", strBinary, "is not a text file", 0},
         // Allocations of a megabyte or more fail meanwhile, so its 4 MB line outgrows the memory.
-        {"a line larger than memory", strLongLine, ENOMEM, 1 << 20},
+        {"a line larger than memory", strLongLine, std::strerror(ENOMEM), 1 << 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhy);
@@ -248,14 +251,15 @@ TEST_F(GameDlgTest, Read_WithAFileItCannotRead_ShowsFileAndReasonAndKeepsTheWord
 
         ASSERT_EQ(m_boxes.size(), 1U);
         EXPECT_NE(m_boxes[0].find(c.strPath), std::string::npos) << m_boxes[0];
-        EXPECT_NE(m_boxes[0].find(std::strerror(c.nErrno)), std::string::npos) << m_boxes[0];
+        EXPECT_NE(m_boxes[0].find(c.strReason), std::string::npos) << m_boxes[0];
         CWordList* pWords = m_dlg.m_board.GetWordList();
         ASSERT_NE(pWords->GetAt(1), nullptr);
-        EXPECT_EQ(pWords->GetAt(1)->m_strText2, CString("cat"));
+        EXPECT_EQ(pWords->GetAt(1)->GetText2(), CString("cat"));
         EXPECT_EQ(pWords->GetAt(2), nullptr);
     }
     std::remove(strWords.c_str());
     std::remove(strLongLine.c_str());
+    std::remove(strBinary.c_str());
 }
 
 // The player's Stop, Start, Stop, then Read, each as soon as the last has been handled. Every game

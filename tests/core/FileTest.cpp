@@ -75,6 +75,25 @@ TEST_F(FileTest, SeekToBegin_ReadsTheSameLinesAgain)
     EXPECT_FALSE(file.ReadString(line)) << "a closed file reads nothing";
 }
 
+TEST_F(FileTest, Read_GivesWhatReadStringBufferedFirstAndStopsAtTheEnd)
+{
+    const std::string bytes = "first\n" + std::string(300 * 1024, 'x') + std::string("\x1A\0tail", 6);
+    const std::string path = Write("raw.bin", bytes);
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), 0));
+    EXPECT_EQ(file.GetLength(), bytes.size());
+    CString line;
+    ASSERT_TRUE(file.ReadString(line));
+    EXPECT_EQ(line, CString("first"));
+
+    // Binary, past the Ctrl-Z and the zero byte, asking for more than is left.
+    std::string rest(bytes.size(), '?');
+    const UINT nRead = file.Read(rest.data(), static_cast<UINT>(rest.size()));
+    EXPECT_EQ(nRead, bytes.size() - 6);
+    EXPECT_EQ(rest.substr(0, nRead), bytes.substr(6));
+    EXPECT_EQ(file.Read(rest.data(), 1), 0U);
+}
+
 TEST_F(FileTest, Open_FailsForAnythingButARegularFileAndSaysWhy)
 {
     const std::string fifo = (m_dir / "pipe").string();

@@ -50,4 +50,57 @@ TEST(TextCodec, IsValidUtf8_RefusesOverlongSurrogatesAndCutOffSequences)
     }
 }
 
+TEST(TextCodec, ReplaceInvalidUtf8_KeepsValidSequencesAndMarksEachBadByte)
+{
+    struct Case {
+        std::string_view bytes;
+        std::string_view shown;
+        const char* why;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE6\x97\xA5", "caf\xC3\xA9 \xE6\x97\xA5", "valid UTF-8 is kept"},
+        {"\x93\xFA", "\xEF\xBF\xBD\xEF\xBF\xBD", "Shift-JIS is not guessed at: one mark per byte"},
+        {"A\xE6\x97", "A\xEF\xBF\xBD\xEF\xBF\xBD", "a cut-off sequence"},
+        {"\xC0\xAF!", "\xEF\xBF\xBD\xEF\xBF\xBD!", "an overlong form"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(ReplaceInvalidUtf8(c.bytes), c.shown);
+    }
+}
+
+TEST(TextCodec, DecodeUtf16_BothByteOrdersSurrogatePairsAndWhatIsBroken)
+{
+    using namespace std::string_view_literals;
+    struct Case {
+        std::string_view bytes;
+        bool bBigEndian;
+        std::string_view utf8;
+        const char* why;
+    } cases[] = {
+        {"a\0,\0\xAC\x72"sv, false, "a,\xE7\x8A\xAC", "little-endian ASCII and a kanji"},
+        {"\0a\0,\x72\xAC"sv, true, "a,\xE7\x8A\xAC", "big-endian"},
+        {"\xE9\0"sv, false, "\xC3\xA9", "two UTF-8 bytes"},
+        {"\x3C\xD8\xCF\xDC"sv, false, "\xF0\x9F\x83\x8F", "a surrogate pair, U+1F0CF"},
+        {"\x3C\xD8" "a\0"sv, false, "\xEF\xBF\xBD" "a", "a high surrogate without its low one"},
+        {"\xCF\xDC"sv, false, "\xEF\xBF\xBD", "a lone low surrogate"},
+        {"a\0b"sv, false, "a\xEF\xBF\xBD", "a cut-off last byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(DecodeUtf16(c.bytes, c.bBigEndian), c.utf8);
+    }
+}
+
+TEST(TextCodec, IsValidUtf8_LooksAtEveryBytePastLongAsciiRuns)
+{
+    // The ASCII fast path takes eight bytes at a time; a bad byte at each place in a block is found.
+    for (std::size_t i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        std::string text(24, 'a');
+        EXPECT_TRUE(IsValidUtf8(text));
+        text[i] = '\x80';
+        EXPECT_FALSE(IsValidUtf8(text));
+    }
+}
+
 } // namespace

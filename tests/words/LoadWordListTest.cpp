@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -17,6 +20,15 @@
 namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+std::string Repeat(const std::string& strLine, std::size_t nTimes)
+{
+    std::string text;
+    text.reserve(strLine.size() * nTimes);
+    for (std::size_t i = 0; i < nTimes; ++i)
+        text += strLine;
+    return text;
+}
 
 // Column 0 and column 1 of each entry, as the deal puts them on a pair's two cards.
 Pairs ReadPairs(CWordList& list)
@@ -90,17 +102,16 @@ TEST_F(LoadWordListTest, WithAnExistingPath_ReadsItWithoutTheDialogOneEntryPerRo
 
     EXPECT_TRUE(dialog.m_requests.empty());
     EXPECT_EQ(m_list.m_strPath, CString(strPath));
-    ASSERT_EQ(m_list.m_Entries.GetCount(), 7);
+    ASSERT_EQ(m_list.GetCount(), 7);
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         const std::string n = std::to_string(i);
         const CWordEntry* pEntry = m_list.GetAt(i);
         EXPECT_EQ(pEntry->GetText2(), CString("c0-" + n));
         EXPECT_EQ(pEntry->GetText1(), CString("c1-" + n));
-        EXPECT_EQ(pEntry->m_strText4, CString("c2-" + n));
-        EXPECT_EQ(pEntry->m_strText5, CString("c3-" + n));
-        EXPECT_EQ(pEntry->m_strText6, CString("c4-" + n));
-        EXPECT_TRUE(pEntry->m_strText3.IsEmpty());
+        EXPECT_EQ(pEntry->GetText4(), CString("c2-" + n));
+        EXPECT_EQ(pEntry->GetText5(), CString("c3-" + n));
+        EXPECT_EQ(pEntry->GetText6(), CString("c4-" + n));
     }
 }
 
@@ -119,38 +130,61 @@ TEST_F(LoadWordListTest, WithAnEmptyPath_AsksTheOpenDialogAndLoadsTheChosenFile)
     EXPECT_EQ(request.dwFlags, 0x1004U);
     EXPECT_EQ(request.strFilter, CString("CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||"));
     EXPECT_EQ(request.pParentWnd, nullptr);
-    EXPECT_EQ(ReadPairs(m_list), (Pairs{{"dog", "\x8C\xA2"}, {"cat", "\x94\x4C"}}));
+    EXPECT_EQ(ReadPairs(m_list), (Pairs{{"dog", "\xE7\x8A\xAC"}, {"cat", "\xE7\x8C\xAB"}}));
     EXPECT_EQ(m_list.m_strPath, CString(strPath));
 }
 
-TEST_F(LoadWordListTest, WhenNothingCanBeRead_LeavesEntriesAndPathAsTheyWere)
+TEST_F(LoadWordListTest, WhenThePlayerCancels_LeavesEntriesAndPathAsTheyWere)
+{
+    struct Case {
+        const char* reason;
+        std::string path;
+        bool bBackend;
+    };
+    const Case cases[] = {
+        {"the player cancels", "", true},
+        {"no dialog is available", "", false},
+        {"a missing path asks, and the player cancels", m_dir.Path() + "/missing.csv", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::optional<CScriptedDialog> dialog;
+        if (c.bBackend)
+            dialog.emplace(std::nullopt);
+        EXPECT_TRUE(m_list.LoadWordList(CString(c.path), 0));
+        if (dialog) {
+            EXPECT_EQ(dialog->m_requests.size(), 1U);
+        }
+        ExpectUnchanged();
+    }
+}
+
+TEST_F(LoadWordListTest, WhenTheFileCannotBeOpened_ThrowsTheSystemsReasonAndChangesNothing)
 {
     const std::string strPipe = m_dir.Path() + "/pipe.csv";
     ASSERT_EQ(::mkfifo(strPipe.c_str(), 0600), 0);
     struct Case {
         const char* reason;
         std::string path;
-        bool bBackend;
         std::optional<CString> answer;
-        bool bAsksDialog;
+        int nCause;
     };
     const Case cases[] = {
-        {"the player cancels", "", true, std::nullopt, true},
-        {"no dialog is available", "", false, std::nullopt, false},
-        {"a missing path asks, and the player cancels", m_dir.Path() + "/missing.csv", true, std::nullopt, true},
-        {"a directory exists, so no dialog, but does not open", m_dir.Path(), true, std::nullopt, false},
-        {"a pipe exists but is no file, and must not hang", strPipe, true, std::nullopt, false},
-        {"the dialog answers a directory", "", true, CString(m_dir.Path()), true},
-        {"the chosen file vanished before the open", "", true, CString(m_dir.Path() + "/gone.csv"), true},
+        {"a directory exists, so no dialog, but does not open", m_dir.Path(), std::nullopt, EISDIR},
+        {"a pipe exists but is no file, and must not hang", strPipe, std::nullopt, EINVAL},
+        {"the dialog answers a directory", "", CString(m_dir.Path()), EISDIR},
+        {"the chosen file vanished before the open", "", CString(m_dir.Path() + "/gone.csv"), ENOENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        std::optional<CScriptedDialog> dialog;
-        if (c.bBackend)
-            dialog.emplace(c.answer);
-        EXPECT_TRUE(m_list.LoadWordList(CString(c.path), 0));
-        if (dialog) {
-            EXPECT_EQ(dialog->m_requests.size(), c.bAsksDialog ? 1U : 0U);
+        CScriptedDialog dialog(c.answer);
+        try {
+            m_list.LoadWordList(CString(c.path), 0);
+            ADD_FAILURE() << "no exception";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.nCause);
+            const std::string strMessage = e.GetErrorMessage().GetStdString();
+            EXPECT_NE(strMessage.find(std::strerror(c.nCause)), std::string::npos) << strMessage;
         }
         ExpectUnchanged();
     }
@@ -193,21 +227,146 @@ TEST_F(LoadWordListTest, ReplacesEveryOldEntryWithTheRowsOfTheNewFile)
     }
 }
 
-TEST_F(LoadWordListTest, WhenAReadFails_ThrowsTheSystemsReasonAndLeavesTheListUnchanged)
+// A file whose reads give what a test wants, and that counts them.
+class CScriptedFile : public CStdioFile {
+public:
+    // Reads give at most nBytesBeforeError bytes in all; the next one fails with EIO.
+    explicit CScriptedFile(std::size_t nBytesBeforeError = SIZE_MAX) : m_nBytesLeft(nBytesBeforeError) {}
+
+    int m_nReads = 0;
+
+protected:
+    ssize_t ReadRaw(void* pBuffer, std::size_t nCount) override
+    {
+        ++m_nReads;
+        if (m_nBytesLeft == 0) {
+            errno = EIO;
+            return -1;
+        }
+        const ssize_t n = CStdioFile::ReadRaw(pBuffer, std::min(nCount, m_nBytesLeft));
+        m_nBytesLeft -= static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+        return n;
+    }
+
+private:
+    std::size_t m_nBytesLeft;
+};
+
+TEST_F(LoadWordListTest, WhenAReadFailsHalfway_ThrowsTheSystemsReasonAndLeavesTheListUnchanged)
 {
-    // Reading this process's memory from address 0 fails with EIO, though the path opens as a file.
-    const CString strPath("/proc/self/mem");
+    const std::string strPath = m_dir.WriteFile("words.csv", "dog,inu\ncat,neko\nbird,tori\n");
+    CScriptedFile file(10);
     try {
-        m_list.LoadWordList(strPath, 0);
+        m_list.LoadFromFile(file, CString(strPath), 0, CWordFileLimits{});
         FAIL() << "no exception";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, EIO);
-        EXPECT_EQ(e.m_strFileName, strPath);
+        EXPECT_EQ(e.m_strFileName, CString(strPath));
     }
+    EXPECT_EQ(file.m_nReads, 2);
     ExpectUnchanged();
 }
 
-// The shipped samples are one list in two encodings: same rows, English first, no header.
+// Each limit just reached loads; just passed, the file is refused after one read at most, saying which
+// limit it passed, and the list stays as it was.
+TEST_F(LoadWordListTest, Limits_JustUnderLoadsAndJustOverIsRefusedWithTheLimitNamed)
+{
+    // Lines of 128 bytes: 64 MiB in half a million rows.
+    const std::string strFullSize = Repeat(std::string(125, 'w') + ",x\n", 1 << 19);
+    struct Case {
+        const char* reason;
+        std::string text;
+        int nEntries;  // -1: refused
+        const char* message;
+        int nReads;
+    };
+    const Case cases[] = {
+        {"a million rows", Repeat("a\n", 1'000'000), 1'000'000, nullptr, 2},
+        {"one row more", Repeat("a\n", 1'000'001), -1, " has 1 000 001 rows; a word list holds at most 1 000 000", 1},
+        {"a last line without a line end is a row too", std::string(1'000'000, '\n') + "x", -1,
+            " has 1 000 001 rows; a word list holds at most 1 000 000", 1},
+        {"64 MiB", strFullSize, 1 << 19, nullptr, 2},
+        {"one byte more, refused before any read", strFullSize + "x", -1,
+            " is 67 108 865 bytes; a word file holds at most 64 MiB", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Preload();
+        const std::string strPath = m_dir.WriteFile("limit.csv", c.text);
+        CScriptedFile file;
+        if (c.nEntries >= 0) {
+            m_list.LoadFromFile(file, CString(strPath), 0, CWordFileLimits{});
+            EXPECT_EQ(m_list.GetCount(), c.nEntries);
+            EXPECT_EQ(m_list.m_strPath, CString(strPath));
+        } else {
+            try {
+                m_list.LoadFromFile(file, CString(strPath), 0, CWordFileLimits{});
+                ADD_FAILURE() << "not refused";
+            } catch (const CFileException& e) {
+                EXPECT_EQ(e.GetErrorMessage(), CString(strPath + c.message));
+            }
+            ExpectUnchanged();
+        }
+        // The last read of an accepted file is the one that finds its end.
+        EXPECT_LE(file.m_nReads, c.nReads);
+    }
+}
+
+TEST_F(LoadWordListTest, Encodings_AreDecidedOnceForTheWholeFile)
+{
+    const std::string kNeko = "\xE7\x8C\xAB";                  // 猫
+    const std::string kHalfWidthNeko = "\xEF\xBE\x88\xEF\xBD\xBA"; // ﾈｺ
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* reason;
+        std::string text;
+        Pairs expected;
+    };
+    const Case cases[] = {
+        {"UTF-8 with accents and kanji is unchanged", "caf\xC3\xA9,\xE6\x97\xA5\xE6\x9C\xAC\n" "cat," + kNeko + "\n",
+            {{"caf\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC"}, {"cat", kNeko}}},
+        // C8 BA alone is valid UTF-8 (U+023A); the kanji's bytes are not, so the whole file is Shift-JIS.
+        {"half-width katakana that happen to be UTF-8 are Shift-JIS in a Shift-JIS file",
+            "cat,\xC8\xBA\r\ncat,\x94\x4C\r\n", {{"cat", kHalfWidthNeko}, {"cat", kNeko}}},
+        {"half-width katakana that are not UTF-8", "\xC5\xBD,\x94\x4C\n",
+            {{"\xEF\xBE\x85\xEF\xBD\xBD", kNeko}}},
+        {"an undecodable byte shows U+FFFD and the rest decodes", "\xFF,\x94\x4C\n", {{kReplacement, kNeko}}},
+        {"a UTF-8 byte-order mark stays in the first cell", "\xEF\xBB\xBF" "cat," + kNeko + "\n",
+            {{"\xEF\xBB\xBF" "cat", kNeko}}},
+        {"UTF-16 little-endian after its mark", std::string("\xFF\xFE" "c\0a\0t\0,\0\x2B\x73\r\0\n\0", 16),
+            {{"cat", kNeko}}},
+        {"UTF-16 big-endian after its mark", std::string("\xFE\xFF\0c\0a\0t\0,\x73\x2B\0\n", 14), {{"cat", kNeko}}},
+        {"a Ctrl-Z ends the text before the decision", "cat," + kNeko + "\n\x1A\x94\x4C\n", {{"cat", kNeko}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::string strPath = m_dir.WriteFile("encoded.csv", c.text);
+        m_list.LoadWordList(CString(strPath), 0);
+        EXPECT_EQ(ReadPairs(m_list), c.expected);
+    }
+}
+
+TEST_F(LoadWordListTest, FilesThatAreNotText_AreRefusedAndSpecialFilesEnd)
+{
+    const std::string strBinary = m_dir.WriteFile("image.csv", std::string("\x89PNG\r\n\x1A", 7) + std::string(4, '\0'));
+    const std::string strNul = m_dir.WriteFile("nul.csv", std::string("dog,inu\ncat\0,neko\n", 18));
+    for (const std::string& strPath : {strBinary, strNul}) {
+        SCOPED_TRACE(strPath);
+        try {
+            m_list.LoadWordList(CString(strPath), 0);
+            ADD_FAILURE() << "not refused";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.GetErrorMessage(), CString(strPath + " is not a text file"));
+        }
+        ExpectUnchanged();
+    }
+    // It claims to be a regular file of no bytes and would give bytes forever: it is read that far.
+    m_list.LoadWordList("/proc/self/pagemap", 0);
+    EXPECT_EQ(m_list.GetCount(), 0);
+}
+
+// The shipped samples are one list in two encodings: same rows, English first, no header, and the
+// same texts once loaded.
 TEST_F(LoadWordListTest, Samples_GiveTheSamePairsInUtf8AndShiftJis)
 {
     const std::string strDir = TWINFLIP_SAMPLES_DIR;
@@ -217,17 +376,9 @@ TEST_F(LoadWordListTest, Samples_GiveTheSamePairsInUtf8AndShiftJis)
     shiftJis.LoadWordList(CString(strDir + "/animals-en-ja.sjis.csv"), 0);
 
     const Pairs utf8Pairs = ReadPairs(utf8);
-    const Pairs shiftJisPairs = ReadPairs(shiftJis);
     ASSERT_EQ(utf8Pairs.size(), 18U);
-    ASSERT_EQ(shiftJisPairs.size(), utf8Pairs.size());
-    for (std::size_t i = 0; i < utf8Pairs.size(); ++i) {
-        SCOPED_TRACE(utf8Pairs[i].first);
-        EXPECT_EQ(shiftJisPairs[i].first, utf8Pairs[i].first);
-        EXPECT_FALSE(utf8Pairs[i].second.empty());
-        EXPECT_NE(shiftJisPairs[i].second, utf8Pairs[i].second);
-    }
+    EXPECT_EQ(ReadPairs(shiftJis), utf8Pairs);
     EXPECT_EQ(utf8Pairs[0], (std::pair<std::string, std::string>{"dog", "\xE7\x8A\xAC"}));
-    EXPECT_EQ(shiftJisPairs[0], (std::pair<std::string, std::string>{"dog", "\x8C\xA2"}));
 }
 
 } // namespace

@@ -13,10 +13,9 @@ TEST(WordListTest, AddEntry_StoresItsArgumentsAsTextsOneTwoFourFiveSix)
     ASSERT_NE(pEntry, nullptr);
     EXPECT_EQ(pEntry->GetText1(), CString("a"));
     EXPECT_EQ(pEntry->GetText2(), CString("b"));
-    EXPECT_EQ(pEntry->m_strText3, CString());
-    EXPECT_EQ(pEntry->m_strText4, CString("c"));
-    EXPECT_EQ(pEntry->m_strText5, CString("d"));
-    EXPECT_EQ(pEntry->m_strText6, CString("e"));
+    EXPECT_EQ(pEntry->GetText4(), CString("c"));
+    EXPECT_EQ(pEntry->GetText5(), CString("d"));
+    EXPECT_EQ(pEntry->GetText6(), CString("e"));
 }
 
 TEST(WordListTest, GetAt_GivesEntriesInOrderAndNullOutsideThem)
@@ -50,12 +49,12 @@ TEST(WordListTest, RemoveAllEntries_KeepsThePathWhileClearEmptiesIt)
     list.AddEntry("a", "b", "", "", "");
 
     list.RemoveAllEntries();
-    EXPECT_EQ(list.m_Entries.GetCount(), 0);
+    EXPECT_EQ(list.GetCount(), 0);
     EXPECT_EQ(list.m_strPath, CString("/words/animals.csv"));
 
     list.AddEntry("a", "b", "", "", "");
     list.Clear();
-    EXPECT_EQ(list.m_Entries.GetCount(), 0);
+    EXPECT_EQ(list.GetCount(), 0);
     EXPECT_TRUE(list.m_strPath.IsEmpty());
 }
 

@@ -164,16 +164,19 @@ TEST_F(DcTest, DrawText_LineBreaks_DoNotBreakTheLine)
     EXPECT_GT(broken.right - broken.left, 3 * (oneWord.right - oneWord.left));
 }
 
-TEST_F(DcTest, DrawText_JapaneseInUtf8AndInShiftJis_DrawTheSameInk)
+// Texts are UTF-8 (a word file is decoded when it is loaded): other bytes are marked, never guessed at.
+TEST_F(DcTest, DrawText_TakesUtf8AndMarksShiftJisBytesInsteadOfGuessing)
 {
     const RECT rc{0, 0, 320, 120};
     const wxImage utf8 = DrawLabel("日本語", -1, rc);
     m_surface.Clear(kPaper);
     const wxImage shiftJis = DrawLabel("\x93\xFA\x96\x7B\x8C\xEA", -1, rc);
+    m_surface.Clear(kPaper);
+    const wxImage marked = DrawLabel("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD{\xEF\xBF\xBD\xEF\xBF\xBD", -1, rc);
     const RECT ink = InkBounds(utf8, rc, kPaper);
     EXPECT_GT(ink.right - ink.left, 60) << "three full-width characters";
-    EXPECT_EQ(InkBounds(shiftJis, rc, kPaper), ink);
-    EXPECT_TRUE(std::equal(utf8.GetData(), utf8.GetData() + 320 * 120 * 3, shiftJis.GetData()));
+    EXPECT_FALSE(std::equal(utf8.GetData(), utf8.GetData() + 320 * 120 * 3, shiftJis.GetData()));
+    EXPECT_TRUE(std::equal(marked.GetData(), marked.GetData() + 320 * 120 * 3, shiftJis.GetData()));
 }
 
 TEST_F(DcTest, DrawText_BytesOfNoEncoding_StillShowAndCountIsHonoured)

@@ -1,0 +1,174 @@
+// Fuzzes the whole load of a word file, as the window runs it, against a plain statement of the rules:
+// the limits, the refusals, the one decision on the encoding, the lines and the column mapping; and
+// that a refused file leaves the list exactly as it was.
+#include "core/TextCodec.h"
+#include "words/CsvFile.h"
+#include "words/WordList.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+void Require(bool bHolds)
+{
+    if (!bHolds)
+        std::abort();
+}
+
+// Column 0 to 4 of each row, as the entries should hold them (texts 2, 1, 4, 5, 6).
+using Rows = std::vector<std::vector<std::string>>;
+
+// The text the load should see: UTF-16 after its mark, else UTF-8 when the whole text is, else code
+// page 932; ended at a Ctrl-Z. None when it is not text.
+std::optional<std::string> ExpectedText(std::string_view bytes)
+{
+    std::string text;
+    const bool bUtf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (bUtf16)
+        text = DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE');
+    else
+        text = std::string(bytes);
+    if (text.find('\0') != std::string::npos)
+        return std::nullopt;
+    text = text.substr(0, text.find('\x1A'));
+    if (!bUtf16 && !IsValidUtf8(text))
+        text = DecodeCodePage932(text);
+    return text;
+}
+
+// A character at a time: LF ends a line, a CR right before it goes too, a last line is one when not
+// empty; commas cut cells; only the first five cells count.
+Rows ExpectedRows(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char ch : text) {
+        if (ch == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    Rows rows;
+    bool bAnyField = false;
+    for (const std::string& l : lines) {
+        bAnyField = bAnyField || !l.empty();
+        std::vector<std::string> cells(5);
+        std::size_t k = 0;
+        for (char ch : l) {
+            if (ch == ',')
+                ++k;
+            else if (k < cells.size())
+                cells[k] += ch;
+        }
+        rows.push_back(cells);
+    }
+    return bAnyField ? rows : Rows{};
+}
+
+std::size_t CountLines(const std::string& text)
+{
+    std::size_t n = 0;
+    for (char ch : text)
+        n += ch == '\n';
+    return n + (!text.empty() && text.back() != '\n');
+}
+
+Rows ReadRows(CWordList& list)
+{
+    Rows rows;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const CWordEntry* pEntry = list.GetAt(i);
+        rows.push_back({pEntry->GetText2().GetStdString(), pEntry->GetText1().GetStdString(),
+            pEntry->GetText4().GetStdString(), pEntry->GetText5().GetStdString(), pEntry->GetText6().GetStdString()});
+    }
+    return rows;
+}
+
+// The input as a file that the load can open by name, without touching the disk.
+std::string WriteInput(const std::uint8_t* data, std::size_t size)
+{
+    static const int fd = memfd_create("twinflip-fuzz-load", 0);
+    Require(fd >= 0);
+    Require(ftruncate(fd, 0) == 0);
+    Require(size == 0 || pwrite(fd, data, size, 0) == static_cast<ssize_t>(size));
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Loads through the file layer with the given limits; false when the load refused or failed.
+bool Load(CWordList& list, const std::string& strPath, const CWordFileLimits& limits)
+{
+    CStdioFile file;
+    try {
+        list.LoadFromFile(file, CString(strPath), 0, limits);
+        return true;
+    } catch (const CFileException& e) {
+        Require(!e.GetErrorMessage().IsEmpty());
+        return false;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string strPath = WriteInput(data, size);
+    const std::optional<std::string> text = ExpectedText(bytes);
+
+    // As the window does it: an existing path, no dialog, the game's own limits.
+    CWordList list;
+    list.AddEntry("old-1", "old-2", "", "", "");
+    bool bLoaded = true;
+    try {
+        list.LoadWordList(CString(strPath), 0);
+    } catch (const CFileException& e) {
+        bLoaded = false;
+        Require(e.GetErrorMessage() == CString(strPath + " is not a text file"));
+    }
+    Require(bLoaded == text.has_value());
+    if (!text) {
+        Require(ReadRows(list) == (Rows{{"old-2", "old-1", "", "", ""}}));
+        return 0;
+    }
+    const Rows expected = ExpectedRows(*text);
+    Require(ReadRows(list) == expected);
+    // Where the bytes are the text, the table reader cuts them into the same cells.
+    const bool bUtf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!bUtf16 && *text == bytes.substr(0, text->size())) {
+        CCsvFile reader;
+        Require(reader.Open(strPath.c_str(), 0));
+        Require(reader.Parse());
+        Require(reader.GetMaxRows() == static_cast<int>(expected.size()));
+        for (int nRow = 0; nRow < reader.GetMaxRows(); ++nRow) {
+            for (int k = 0; k < 5; ++k)
+                Require(reader.GetCell(k, nRow).GetStdString() == expected[nRow][k]);
+        }
+    }
+
+    // Each limit met exactly loads; one less refuses and keeps what the list held.
+    const std::size_t nLines = CountLines(*text);
+    CWordList limited;
+    Require(Load(limited, strPath, CWordFileLimits{size, nLines}));
+    Require(ReadRows(limited) == expected);
+    limited.AddEntry("extra", "", "", "", "");
+    const Rows before = ReadRows(limited);
+    if (size > 0)
+        Require(!Load(limited, strPath, CWordFileLimits{size - 1, nLines}));
+    if (nLines > 0)
+        Require(!Load(limited, strPath, CWordFileLimits{size, nLines - 1}));
+    Require(ReadRows(limited) == before);
+    return 0;
+}

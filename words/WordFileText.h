@@ -1,0 +1,52 @@
+// CWordFileText: a word file's text as a load takes it: read once, bounded, turned into UTF-8 whole.
+#pragma once
+
+#include "core/File.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The most that a load takes. No vocabulary list comes near either; they keep a stray file (a disk
+// image, a log, /proc) from freezing the game or using up the memory.
+struct CWordFileLimits {
+    ULONGLONG nMaxBytes = 64ULL << 20;
+    std::size_t nMaxRows = 1'000'000;
+};
+
+class CWordFileText {
+public:
+    // Reads the open file, never past the length it has now, and decodes it: after a UTF-16
+    // byte-order mark as UTF-16; otherwise as UTF-8 when it is valid UTF-8 from start to end, else
+    // as code page 932. The text ends at a Ctrl-Z. Throws CFileException: a read error with the
+    // system's reason, or a refusal (too large, too many rows, not a text file) with its own message;
+    // std::bad_alloc when memory runs out.
+    void Read(CStdioFile& file, const CWordFileLimits& limits);
+
+    // On the heap, so that views of it stay valid when it changes hands.
+    std::unique_ptr<std::string> m_pText = std::make_unique<std::string>();
+    std::size_t m_nLines = 0;
+};
+
+// Each line of the text as a text-mode read gives it: LF ends a line and a CR right before it goes
+// with it; a last line without LF is a line unless it is empty.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit)
+{
+    while (!text.empty()) {
+        const std::size_t nLf = text.find('\n');
+        if (nLf == std::string_view::npos) {
+            visit(text);
+            return;
+        }
+        std::string_view line = text.substr(0, nLf);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        visit(line);
+        text.remove_prefix(nLf + 1);
+    }
+}
+
+// 3200000 as "3 200 000".
+std::string FormatCount(ULONGLONG nCount);
