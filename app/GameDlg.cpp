@@ -183,6 +183,8 @@ void CGameDlg::OnLButtonUp(UINT, POINT point)
 void CGameDlg::OnMouseMove(UINT, POINT point)
 {
     m_board.UpdateHover(point);
+    // The keyboard's ring goes as soon as the mouse is used again.
+    m_board.m_focus.MouseMovedTo(point);
     InvalidateRect(nullptr, FALSE);
     Default();
 }

@@ -40,6 +40,7 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     PutRect(pFile, "stop", dlg.m_board.m_rcStop);
     PutRect(pFile, "exit", dlg.m_board.m_rcExit);
     PutRect(pFile, "read", dlg.m_board.m_rcRead);
+    PutRect(pFile, "ring", dlg.m_board.m_rcFocusRing);
     {
         CSingleLock lock(dlg.m_board.GetCardTableLock(), TRUE);
         for (int i = 0; i < dlg.m_board.m_cards.GetCount(); ++i) {

@@ -38,6 +38,7 @@ void CCardBoard::Draw(CDC* pDC, CString strStatus)
         DrawMessage(pDC, strStatus, kMessageFontSize, kMessageColor);
         DrawStopButton(pDC);
     }
+    DrawFocus(pDC);
 }
 
 void CCardBoard::DrawCards(CDC* pDC)
