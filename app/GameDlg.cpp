@@ -183,7 +183,7 @@ void CGameDlg::OnLButtonUp(UINT, POINT point)
 void CGameDlg::OnMouseMove(UINT, POINT point)
 {
     m_board.UpdateHover(point);
-    // The keyboard's ring goes as soon as the mouse is used again.
+    // The keyboard's ring goes as soon as the mouse is used again; the repaint below shows it gone.
     m_board.m_focus.MouseMovedTo(point);
     InvalidateRect(nullptr, FALSE);
     Default();

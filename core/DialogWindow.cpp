@@ -169,6 +169,8 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
     }
     // After the controls, so that a control that takes the focus comes first.
     m_pKeySink = new CKeySink(this);
+    m_pKeySink->Bind(wxEVT_KEY_UP, &CDialogWindow::OnKeyUp, this);
+    m_pKeySink->Bind(wxEVT_KILL_FOCUS, &CDialogWindow::OnKeySinkFocusLost, this);
 }
 
 template <typename Handler>
@@ -276,6 +278,10 @@ void CDialogWindow::OnContextMenu(wxContextMenuEvent& event)
 void CDialogWindow::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    // A key held down comes again with no release in between. wxGTK leaves the event's own repeat
+    // flag unset (uninitialised), so the dialog keeps count itself.
+    const bool bRepeat = key == m_nKeyDown;
+    m_nKeyDown = key;
     if (key == WXK_ESCAPE) {
         Command(IDCANCEL);
         return;
@@ -286,10 +292,24 @@ void CDialogWindow::OnCharHook(wxKeyEvent& event)
     }
     if (const VirtualKey* pKey = FindVirtualKey(key)) {
         g_nKeyModifiers = event.GetModifiers();
-        const UINT nFlags = pKey->nFlags | (event.IsAutoRepeat() ? KF_REPEAT : 0);
+        const UINT nFlags = pKey->nFlags | (bRepeat ? KF_REPEAT : 0);
         if (!Dispatch([&](CDialog* pDialog) { pDialog->OnKeyDown(pKey->nChar, 1, nFlags); }))
             return;
     }
+    event.Skip();
+}
+
+void CDialogWindow::OnKeyUp(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == m_nKeyDown)
+        m_nKeyDown = 0;
+    event.Skip();
+}
+
+// Its release goes to whichever window has the focus now, a file chooser or a menu.
+void CDialogWindow::OnKeySinkFocusLost(wxFocusEvent& event)
+{
+    m_nKeyDown = 0;
     event.Skip();
 }
 

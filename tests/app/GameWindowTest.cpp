@@ -309,18 +309,22 @@ protected:
     // Tab or Shift+Tab, whichever is shorter, one key at a time, each seen to land where it should.
     void TabTo(const RECT& target)
     {
-        const std::vector<ProbeCard> cards = InReadingOrder(m_probe.cards);
         std::vector<RECT> order;
-        for (const ProbeCard& card : cards)
-            order.push_back(card.rect);
-        order.push_back(m_probe.rects["stop"]);
-        const auto indexOf = [&](const RECT& rect) {
+        const auto indexOf = [&order](const RECT& rect) {
             return static_cast<int>(std::find(order.begin(), order.end(), rect) - order.begin());
         };
+        // A pair may leave between a frame's ring and the probe's list of cards; the next frame
+        // has the ring on a card that is left.
+        ASSERT_TRUE(WaitForProbe([&](const Probe& probe) {
+            order.clear();
+            for (const ProbeCard& card : InReadingOrder(probe.cards))
+                order.push_back(card.rect);
+            order.push_back(probe.rects.at("stop"));
+            return indexOf(probe.rects.at("ring")) < static_cast<int>(order.size());
+        })) << "the ring is on nothing that can be pressed";
         const int nCount = static_cast<int>(order.size());
         int nAt = indexOf(m_probe.rects["ring"]);
         const int nTarget = indexOf(target);
-        ASSERT_LT(nAt, nCount) << "the ring is on nothing that can be pressed";
         ASSERT_LT(nTarget, nCount) << "no such card left";
         const int nForward = (nTarget - nAt + nCount) % nCount;
         const bool bBack = nForward > nCount / 2;
@@ -358,7 +362,9 @@ TEST_F(GameWindowKeyboardTest, KeyboardAlone_PlaysAWholeGameToTheVerdictAndExits
     const std::vector<ProbeCard> dealt = InReadingOrder(m_probe.cards);
     ASSERT_TRUE(WaitForRing(dealt[0].rect)) << "a game started from the keyboard focuses its first card";
 
-    // The arrows go by the grid; the preview does not stop them.
+    // A press during the preview waits, as a double-click does, and turns the card once it is over.
+    Key("KP_Enter");
+    // The arrows go by the grid, Home and End to the first and last card.
     const struct {
         const char* pszKey;
         std::size_t nCard;
@@ -367,9 +373,6 @@ TEST_F(GameWindowKeyboardTest, KeyboardAlone_PlaysAWholeGameToTheVerdictAndExits
         Key(move.pszKey);
         ASSERT_TRUE(WaitForRing(dealt[move.nCard].rect)) << move.pszKey;
     }
-
-    // A press during the preview waits, as a double-click does, and turns the card once it is over.
-    Key("KP_Enter");
     const ProbeCard first = dealt[0];
     ASSERT_TRUE(WaitForProbe([&first](const Probe& probe) {
         return std::count_if(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; }) == 1 &&
