@@ -199,7 +199,9 @@ void CGameDlg::OnMouseMove(UINT, POINT point)
     };
     const std::array<BOOL, 4> before = hover();
     m_board.UpdateHover(point);
-    if (hover() != before)
+    // The keyboard's ring goes as soon as the mouse is used again.
+    const BOOL bRingHidden = m_board.m_focus.MouseMovedTo(point);
+    if (hover() != before || bRingHidden)
         InvalidateRect(nullptr, FALSE);
     Default();
 }

@@ -1,5 +1,6 @@
 // CGameDlg: the game's one window. Its controls are hidden placeholders that lay out the screen the
-// board draws; the handlers turn mouse input into board and worker operations.
+// board draws; the handlers turn mouse input into board and worker operations, and keys into the
+// same handlers (app/GameDlgKeys.cpp).
 //
 // Threads: every handler runs on the window's thread. The worker changes the board's cards and flags
 // and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
@@ -42,6 +43,7 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnLButtonUp(UINT nFlags, POINT point) override;
     void OnMouseMove(UINT nFlags, POINT point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
 private:
     RECT GetPlaceholderRect(int nID) const;

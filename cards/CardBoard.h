@@ -48,6 +48,12 @@ public:
     void Draw(CDC* pDC, CString strStatus) override;
     void DrawCards(CDC* pDC);
 
+    // Keyboard focus (render/CardBoardFocus.cpp).
+    // What the focus can go to on the screen shown; the cards copied under the card-table lock.
+    FocusLayout GetFocusLayout();
+    // The ring over the focused item, once a key has shown it; on a frame without, nothing at all.
+    void DrawFocus(CDC* pDC);
+
     CLockedList<CCard> m_cards;
     CWordList m_wordList;
 

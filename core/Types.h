@@ -4,6 +4,7 @@
 #include <cstdint>
 
 using BOOL = int;
+using SHORT = std::int16_t;
 using UINT = unsigned int;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;

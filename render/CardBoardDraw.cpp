@@ -46,6 +46,7 @@ void CCardBoard::Draw(CDC* pDC, CString strStatus)
         if (Overlaps(m_rcStop, m_rcBoard))
             DrawStopButton(pDC);
     }
+    DrawFocus(pDC);
 }
 
 void CCardBoard::DrawCards(CDC* pDC)

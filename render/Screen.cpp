@@ -31,6 +31,8 @@ void CScreen::Reset()
     m_bHoverExit = FALSE;
     m_bHoverRead = FALSE;
     m_bInGame = FALSE;
+    m_focus = CKeyFocus();
+    SetRectEmpty(&m_rcFocusRing);
 }
 
 void CScreen::SetBoardRect(RECT rcBoard)

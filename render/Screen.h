@@ -2,13 +2,14 @@
 // and the two off-screen surfaces it paints through.
 //
 // Threads: the rectangles and the title are written once on the window's thread before the worker
-// first starts and only read afterwards. The hover flags and the surfaces belong to the window's
-// thread. m_bInGame is written by both threads and read by the painting: an atomic.
+// first starts and only read afterwards. The hover flags, the keyboard focus and the surfaces belong
+// to the window's thread. m_bInGame is written by both threads and read by the painting: an atomic.
 #pragma once
 
 #include "core/draw/Dc.h"
 #include "core/Rect.h"
 #include "core/String.h"
+#include "render/KeyFocus.h"
 
 #include <atomic>
 
@@ -38,6 +39,8 @@ public:
     void DrawMenuButtons(CDC* pDC, int nFontSize);
     void DrawStopButton(CDC* pDC);
     void DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color);
+    // The keyboard's ring around m_rcFocusRing; nothing while that is empty.
+    void DrawFocusRing(CDC* pDC);
 
     RECT m_rcBoard;
     RECT m_rcTitle;
@@ -51,6 +54,9 @@ public:
     BOOL m_bHoverRead = FALSE;
     std::atomic<BOOL> m_bInGame{FALSE};
     CString m_strTitle;
+    CKeyFocus m_focus;
+    // Where the last frame drew the ring; empty while it does not show.
+    RECT m_rcFocusRing;
 
     BOOL m_bRecreateBoard = TRUE;
     BOOL m_bRecreateStop = TRUE;

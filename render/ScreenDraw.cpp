@@ -11,11 +11,24 @@ constexpr COLORREF kTitleTextColor = 0x000000CC;
 constexpr COLORREF kButtonTextColor = 0x0000D1E5;
 constexpr int kTitleFontSize = 400;
 constexpr int kStopFontSize = 200;
+// The keyboard's ring: in the buttons' text colour, which reads on the black board, on the buttons
+// and on grey card backs, edged inside with black, which reads on white card faces.
+constexpr int kRingWidth = 2;
+constexpr COLORREF kRingEdgeColor = 0x00000000;
 
 void DrawButton(CPainter& painter, const RECT& rc, COLORREF crFrame, BOOL bHover, LPCTSTR pszLabel, int nFontSize)
 {
     painter.DrawBox(rc, crFrame, bHover ? kHoverColor : kFaceColor);
     painter.DrawLabel(rc, pszLabel, nFontSize, kButtonTextColor);
+}
+
+// A frame nWidth pixels wide along the inside of rc, drawn as four strips.
+void DrawFrame(CPainter& painter, const RECT& rc, int nWidth, COLORREF color)
+{
+    painter.DrawBox(RECT{rc.left, rc.top, rc.right, rc.top + nWidth}, color, color);
+    painter.DrawBox(RECT{rc.left, rc.bottom - nWidth, rc.right, rc.bottom}, color, color);
+    painter.DrawBox(RECT{rc.left, rc.top + nWidth, rc.left + nWidth, rc.bottom - nWidth}, color, color);
+    painter.DrawBox(RECT{rc.right - nWidth, rc.top + nWidth, rc.right, rc.bottom - nWidth}, color, color);
 }
 
 } // namespace
@@ -52,4 +65,15 @@ void CScreen::DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF col
 {
     CPainter painter(pDC, FALSE);
     painter.DrawLabel(m_rcBoard, strText, nFontSize, color);
+}
+
+void CScreen::DrawFocusRing(CDC* pDC)
+{
+    if (IsRectEmpty(&m_rcFocusRing))
+        return;
+    CPainter painter(pDC, FALSE);
+    DrawFrame(painter, m_rcFocusRing, kRingWidth, kButtonTextColor);
+    RECT rcEdge = m_rcFocusRing;
+    InflateRect(&rcEdge, -kRingWidth, -kRingWidth);
+    DrawFrame(painter, rcEdge, 1, kRingEdgeColor);
 }

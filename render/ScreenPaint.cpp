@@ -36,6 +36,8 @@ void CScreen::Paint(CDC* pDC, CString strStatus)
     CopySurface(pDC, m_dcBoard, m_rcBoard);
     if (m_bInGame == TRUE) {
         DrawStopButton(&m_dcStop);
+        if (m_rcFocusRing == m_rcStop)
+            DrawFocusRing(&m_dcStop);
         CopySurface(pDC, m_dcStop, m_rcStop);
     }
 }

@@ -30,6 +30,26 @@ constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
 
+// Virtual-key codes of the keys a dialog's OnKeyDown is given.
+constexpr UINT VK_TAB = 0x09;
+constexpr UINT VK_RETURN = 0x0D;
+constexpr UINT VK_SHIFT = 0x10;
+constexpr UINT VK_CONTROL = 0x11;
+constexpr UINT VK_MENU = 0x12;
+constexpr UINT VK_SPACE = 0x20;
+constexpr UINT VK_END = 0x23;
+constexpr UINT VK_HOME = 0x24;
+constexpr UINT VK_LEFT = 0x25;
+constexpr UINT VK_UP = 0x26;
+constexpr UINT VK_RIGHT = 0x27;
+constexpr UINT VK_DOWN = 0x28;
+// Bits of OnKeyDown's nFlags: the keypad's Enter is VK_RETURN with the extended bit; a key held down
+// comes again with the previous-state bit.
+constexpr UINT KF_EXTENDED = 0x0100;
+constexpr UINT KF_REPEAT = 0x4000;
+// Shift, Control or Alt as they were for the key being handled: negative while down.
+SHORT GetKeyState(int nVirtKey);
+
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CXSMICON = 49;
@@ -82,6 +102,9 @@ protected:
     virtual void OnLButtonDblClk(UINT nFlags, POINT point);
     virtual void OnLButtonUp(UINT nFlags, POINT point);
     virtual void OnMouseMove(UINT nFlags, POINT point);
+    // A key pressed while the dialog has the keyboard, before the platform's own use of it; Escape
+    // and the system menu's keys never come here.
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnTimer(UINT_PTR nIDEvent);
 
 private:

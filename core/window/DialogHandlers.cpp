@@ -93,6 +93,11 @@ void CDialog::OnMouseMove(UINT, POINT)
     Default();
 }
 
+void CDialog::OnKeyDown(UINT, UINT, UINT)
+{
+    Default();
+}
+
 void CDialog::OnTimer(UINT_PTR)
 {
     Default();

@@ -46,6 +46,47 @@ UINT MouseFlags(const wxMouseEvent& event)
     return nFlags;
 }
 
+// The modifiers of the key being handled, for GetKeyState; the window's thread only.
+int g_nKeyModifiers = wxMOD_NONE;
+
+struct VirtualKey {
+    int nWxKey;
+    UINT nChar;
+    UINT nFlags;
+};
+
+// As the original platform names them: the keypad's keys with Num Lock off are the grey keys
+// without the extended bit, its Enter is Return with it.
+constexpr VirtualKey kVirtualKeys[] = {
+    {WXK_TAB, VK_TAB, 0},
+    {WXK_NUMPAD_TAB, VK_TAB, 0},
+    {WXK_RETURN, VK_RETURN, 0},
+    {WXK_NUMPAD_ENTER, VK_RETURN, KF_EXTENDED},
+    {WXK_SPACE, VK_SPACE, 0},
+    {WXK_NUMPAD_SPACE, VK_SPACE, 0},
+    {WXK_HOME, VK_HOME, KF_EXTENDED},
+    {WXK_NUMPAD_HOME, VK_HOME, 0},
+    {WXK_END, VK_END, KF_EXTENDED},
+    {WXK_NUMPAD_END, VK_END, 0},
+    {WXK_LEFT, VK_LEFT, KF_EXTENDED},
+    {WXK_NUMPAD_LEFT, VK_LEFT, 0},
+    {WXK_UP, VK_UP, KF_EXTENDED},
+    {WXK_NUMPAD_UP, VK_UP, 0},
+    {WXK_RIGHT, VK_RIGHT, KF_EXTENDED},
+    {WXK_NUMPAD_RIGHT, VK_RIGHT, 0},
+    {WXK_DOWN, VK_DOWN, KF_EXTENDED},
+    {WXK_NUMPAD_DOWN, VK_DOWN, 0},
+};
+
+const VirtualKey* FindVirtualKey(int nWxKey)
+{
+    for (const VirtualKey& key : kVirtualKeys) {
+        if (key.nWxKey == nWxKey)
+            return &key;
+    }
+    return nullptr;
+}
+
 long StyleOf(const DialogTemplate& dialogTemplate)
 {
     long style = 0;
@@ -60,6 +101,25 @@ long StyleOf(const DialogTemplate& dialogTemplate)
 }
 
 } // namespace
+
+SHORT GetKeyState(int nVirtKey)
+{
+    int nModifier = wxMOD_NONE;
+    switch (nVirtKey) {
+    case VK_SHIFT:
+        nModifier = wxMOD_SHIFT;
+        break;
+    case VK_CONTROL:
+        nModifier = wxMOD_CONTROL;
+        break;
+    case VK_MENU:
+        nModifier = wxMOD_ALT;
+        break;
+    default:
+        return 0;
+    }
+    return (g_nKeyModifiers & nModifier) ? static_cast<SHORT>(-128) : 0;
+}
 
 // Holds the keyboard focus for a dialog none of whose controls takes it, as the dialog itself does on
 // the original platform, so that Escape and the menu keys reach it. It lies outside the client area.
@@ -112,6 +172,8 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
     }
     // After the controls, so that a control that takes the focus comes first.
     m_pKeySink = new CKeySink(this);
+    m_pKeySink->Bind(wxEVT_KEY_UP, &CDialogWindow::OnKeyUp, this);
+    m_pKeySink->Bind(wxEVT_KILL_FOCUS, &CDialogWindow::OnKeySinkFocusLost, this);
 }
 
 template <typename Handler>
@@ -219,6 +281,10 @@ void CDialogWindow::OnContextMenu(wxContextMenuEvent& event)
 void CDialogWindow::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    // A key held down comes again with no release in between. wxGTK leaves the event's own repeat
+    // flag unset (uninitialised), so the dialog keeps count itself.
+    const bool bRepeat = key == m_nKeyDown;
+    m_nKeyDown = key;
     if (key == WXK_ESCAPE) {
         Command(IDCANCEL);
         return;
@@ -227,6 +293,26 @@ void CDialogWindow::OnCharHook(wxKeyEvent& event)
         ShowSystemMenu(wxPoint(0, 0));
         return;
     }
+    if (const VirtualKey* pKey = FindVirtualKey(key)) {
+        g_nKeyModifiers = event.GetModifiers();
+        const UINT nFlags = pKey->nFlags | (bRepeat ? KF_REPEAT : 0);
+        if (!Dispatch([&](CDialog* pDialog) { pDialog->OnKeyDown(pKey->nChar, 1, nFlags); }))
+            return;
+    }
+    event.Skip();
+}
+
+void CDialogWindow::OnKeyUp(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == m_nKeyDown)
+        m_nKeyDown = 0;
+    event.Skip();
+}
+
+// Its release goes to whichever window has the focus now, a file chooser or a menu.
+void CDialogWindow::OnKeySinkFocusLost(wxFocusEvent& event)
+{
+    m_nKeyDown = 0;
     event.Skip();
 }
 

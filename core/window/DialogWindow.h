@@ -64,6 +64,8 @@ private:
     void OnLeftPress(wxMouseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnCharHook(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void OnKeySinkFocusLost(wxFocusEvent& event);
     void OnCloseEvent(wxCloseEvent& event);
     void OnButton(wxCommandEvent& event);
     void OnShowEvent(wxShowEvent& event);
@@ -72,6 +74,8 @@ private:
     // A child window, which wx destroys with this one.
     CKeySink* m_pKeySink = nullptr;
     CPressClassifier m_leftPresses;
+    // The key pressed last, until the key sink sees it released or loses the focus; 0 when none.
+    int m_nKeyDown = 0;
 };
 
 // A timer of SetTimer: each tick reaches the dialog's OnTimer with the timer's id.

@@ -94,3 +94,8 @@ HICON AfxLoadIcon(UINT)
 {
     return nullptr;
 }
+
+SHORT GetKeyState(int)
+{
+    return 0;
+}

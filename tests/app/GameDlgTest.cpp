@@ -1,5 +1,6 @@
 // The main dialog's input rules without a window: which drawn button a release hits on which screen,
-// when double-clicks are queued, and how Read reports a file it cannot read or cannot hold.
+// when double-clicks are queued, what the keys press, and how Read reports a file it cannot read or
+// cannot hold.
 #include "app/GameDlg.h"
 
 #include "core/DialogServices.h"
@@ -72,6 +73,7 @@ namespace {
 
 class CTestGameDlg : public CGameDlg {
 public:
+    using CGameDlg::OnKeyDown;
     using CGameDlg::OnLButtonDblClk;
     using CGameDlg::OnLButtonUp;
 
@@ -194,6 +196,87 @@ TEST_F(GameDlgTest, DoubleClick_IsQueuedOnlyWhileTheWorkerRuns)
     CClickEvent* pFirst = m_dlg.m_worker.m_clickQueue.GetAt(0);
     EXPECT_EQ(pFirst->m_x, 30);
     EXPECT_EQ(pFirst->m_y, 40);
+}
+
+struct KeyPress {
+    UINT nChar;
+    UINT nFlags = 0;
+};
+
+TEST_F(GameDlgTest, KeysOnTheTitle_PressTheFocusedButtonAsTheMouseWould)
+{
+    enum Action { None, Start, Read, Exit };
+    struct Case {
+        const char* pszWhy;
+        std::vector<KeyPress> keys;
+        Action expected;
+    };
+    const Case cases[] = {
+        {"Return with nothing focused presses nothing", {{VK_RETURN}}, None},
+        {"Tab to Read, Return", {{VK_TAB}, {VK_RETURN}}, Read},
+        {"Tab twice to Start, Space", {{VK_TAB}, {VK_TAB}, {VK_SPACE}}, Start},
+        {"End to Exit, the keypad's Enter", {{VK_END}, {VK_RETURN, KF_EXTENDED}}, Exit},
+        {"Down to Read and again to Start, then Up back to Read", {{VK_DOWN}, {VK_DOWN}, {VK_UP}, {VK_RETURN}}, Read},
+        {"a held Return presses once: its repeats press nothing", {{VK_END}, {VK_RETURN, KF_REPEAT}}, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        m_dlg.m_board.m_focus = CKeyFocus();
+        m_dlg.m_nOK = 0;
+        m_nFileDialogs = 0;
+
+        for (const KeyPress& key : c.keys)
+            m_dlg.OnKeyDown(key.nChar, 1, key.nFlags);
+
+        EXPECT_EQ(m_dlg.m_worker.m_pThread != nullptr, c.expected == Start);
+        EXPECT_EQ(m_dlg.m_board.m_bInGame.load(), c.expected == Start ? TRUE : FALSE);
+        EXPECT_EQ(m_nFileDialogs, c.expected == Read ? 1 : 0);
+        EXPECT_EQ(m_dlg.m_nOK, c.expected == Exit ? 1 : 0);
+
+        m_dlg.m_worker.RequestStop();
+        m_gate.Open();
+        m_dlg.m_worker.WaitForEnd();
+        m_dlg.m_worker.m_bStopRequest = 0;
+        m_dlg.m_board.m_bInGame = FALSE;
+    }
+}
+
+TEST_F(GameDlgTest, KeysInAGame_QueueDoubleClicksAtTheCardsCentresAndPressStop)
+{
+    m_dlg.OnKeyDown(VK_TAB, 1, 0);
+    m_dlg.OnKeyDown(VK_TAB, 1, 0);
+    m_dlg.OnKeyDown(VK_RETURN, 1, 0);
+    // The round holds in its preview, its cards laid out.
+    ASSERT_TRUE(WaitUntil([this] { return m_dlg.m_worker.m_bRunning == 1; }));
+    ASSERT_TRUE(WaitUntil([this] {
+        CSingleLock lock(m_dlg.m_board.GetCardTableLock(), TRUE);
+        const CCard* pLast = m_dlg.m_board.m_cards.GetAt(9);
+        return pLast && !IsRectEmpty(&pLast->m_rect);
+    }));
+    const std::vector<FocusItem> items = CKeyFocus::GetItems(m_dlg.m_board.GetFocusLayout());
+    ASSERT_EQ(items.size(), 11U) << "ten cards and Stop";
+
+    // The focus starts on the first card, as Start was pressed from the keyboard.
+    m_dlg.OnKeyDown(VK_RETURN, 1, 0);
+    m_dlg.OnKeyDown(VK_RIGHT, 1, KF_EXTENDED);
+    m_dlg.OnKeyDown(VK_SPACE, 1, 0);
+    m_dlg.OnKeyDown(VK_SPACE, 1, KF_REPEAT);
+
+    ASSERT_EQ(m_dlg.m_worker.m_clickQueue.GetCount(), 2) << "both wait for the preview to end; the repeat adds none";
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "the first card" : "the card right of it");
+        const RECT& rc = items[static_cast<std::size_t>(i)].rect;
+        const CClickEvent* pClick = m_dlg.m_worker.m_clickQueue.GetAt(i);
+        EXPECT_EQ(pClick->m_x, (rc.left + rc.right) / 2);
+        EXPECT_EQ(pClick->m_y, (rc.top + rc.bottom) / 2);
+    }
+
+    for (int i = 1; i < 10; ++i)
+        m_dlg.OnKeyDown(VK_TAB, 1, 0);
+    m_dlg.OnKeyDown(VK_RETURN, 1, 0);
+
+    EXPECT_FALSE(m_dlg.m_board.m_bInGame);
+    EXPECT_EQ(m_dlg.m_worker.m_bStopRequest.load(), 1) << "Tab past the last card, Return: Stop";
 }
 
 // Sets the size from which allocations fail, for as long as it lives.

@@ -1,5 +1,6 @@
 // The real program on an X server of its own, played with real pointer and key events: hover, a whole
-// game to its verdict, Stop, Read through the GTK file chooser, the ways to close, and the About box.
+// game to its verdict with the mouse and with the keyboard alone, the focus ring, Stop, Read through
+// the GTK file chooser, the ways to close, the menu keys and the About box.
 // The program's test probe tells where the cards are and what the last paint showed.
 #include "tests/support/XSession.h"
 
@@ -300,6 +301,170 @@ TEST_F(GameWindowTest, WindowIcon_OffersTheSmallAndLargePicturesAndTheThemesLarg
     std::sort(sizes.begin(), sizes.end());
     const std::vector<std::pair<long, long>> expected{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
     EXPECT_EQ(sizes, expected);
+}
+
+// The cards left on the board in reading order, as Tab goes over them.
+std::vector<ProbeCard> InReadingOrder(std::vector<ProbeCard> cards)
+{
+    std::stable_sort(cards.begin(), cards.end(), [](const ProbeCard& a, const ProbeCard& b) {
+        return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+    });
+    return cards;
+}
+
+class GameWindowKeyboardTest : public GameWindowTest {
+protected:
+    void Key(const std::string& key) { PressKey(key, m_mainWindow); }
+
+    bool WaitForRing(const RECT& rect)
+    {
+        return WaitForProbe([rect](const Probe& probe) {
+            const auto ring = probe.rects.find("ring");
+            return ring != probe.rects.end() && ring->second == rect;
+        });
+    }
+
+    // Tab or Shift+Tab, whichever is shorter, one key at a time, each seen to land where it should.
+    void TabTo(const RECT& target)
+    {
+        std::vector<RECT> order;
+        const auto indexOf = [&order](const RECT& rect) {
+            return static_cast<int>(std::find(order.begin(), order.end(), rect) - order.begin());
+        };
+        // A pair may leave between a frame's ring and the probe's list of cards; the next frame
+        // has the ring on a card that is left.
+        ASSERT_TRUE(WaitForProbe([&](const Probe& probe) {
+            order.clear();
+            for (const ProbeCard& card : InReadingOrder(probe.cards))
+                order.push_back(card.rect);
+            order.push_back(probe.rects.at("stop"));
+            return indexOf(probe.rects.at("ring")) < static_cast<int>(order.size());
+        })) << "the ring is on nothing that can be pressed";
+        const int nCount = static_cast<int>(order.size());
+        int nAt = indexOf(m_probe.rects["ring"]);
+        const int nTarget = indexOf(target);
+        ASSERT_LT(nTarget, nCount) << "no such card left";
+        const int nForward = (nTarget - nAt + nCount) % nCount;
+        const bool bBack = nForward > nCount / 2;
+        while (nAt != nTarget) {
+            Key(bBack ? "shift+Tab" : "Tab");
+            nAt = (nAt + (bBack ? nCount - 1 : 1)) % nCount;
+            ASSERT_TRUE(WaitForRing(order[static_cast<std::size_t>(nAt)])) << "Tab went elsewhere";
+        }
+    }
+
+    bool WaitForPairGone(int nPair)
+    {
+        return WaitForProbe([nPair](const Probe& probe) {
+            return std::none_of(probe.cards.begin(), probe.cards.end(),
+                [nPair](const ProbeCard& card) { return card.nPair == nPair; });
+        });
+    }
+};
+
+TEST_F(GameWindowKeyboardTest, KeyboardAlone_PlaysAWholeGameToTheVerdictAndExits)
+{
+    // From here on only keys: the pointer never moves.
+    Key("Tab");
+    ASSERT_TRUE(WaitForRing(m_probe.rects["read"])) << "the first Tab goes to the top button";
+    Key("shift+Tab");
+    ASSERT_TRUE(WaitForRing(m_probe.rects["exit"])) << "Shift+Tab wraps round to the bottom one";
+    Key("Up");
+    ASSERT_TRUE(WaitForRing(m_probe.rects["start"]));
+
+    Key("Return");
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
+        return probe.strScreen == "game" && probe.cards.size() == 10 &&
+               std::all_of(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; });
+    })) << "Return on Start did not start a game";
+    const std::vector<ProbeCard> dealt = InReadingOrder(m_probe.cards);
+    ASSERT_TRUE(WaitForRing(dealt[0].rect)) << "a game started from the keyboard focuses its first card";
+
+    // A press during the preview waits, as a double-click does, and turns the card once it is over.
+    Key("KP_Enter");
+    // The arrows go by the grid, Home and End to the first and last card.
+    const struct {
+        const char* pszKey;
+        std::size_t nCard;
+    } moves[] = {{"Right", 1}, {"Down", 3}, {"Left", 2}, {"End", 9}, {"Home", 0}};
+    for (const auto& move : moves) {
+        Key(move.pszKey);
+        ASSERT_TRUE(WaitForRing(dealt[move.nCard].rect)) << move.pszKey;
+    }
+    const ProbeCard first = dealt[0];
+    ASSERT_TRUE(WaitForProbe([&first](const Probe& probe) {
+        return std::count_if(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; }) == 1 &&
+               std::any_of(probe.cards.begin(), probe.cards.end(),
+                   [&first](const ProbeCard& card) { return card.rect == first.rect && card.bFaceUp; });
+    })) << "the keypad's Enter during the preview did not turn the first card afterwards";
+    for (const ProbeCard& card : dealt) {
+        if (card.nPair == first.nPair && card.rect != first.rect)
+            TabTo(card.rect);
+    }
+    Key("space");
+    ASSERT_TRUE(WaitForPairGone(first.nPair)) << "Space did not turn the partner";
+
+    for (;;) {
+        const std::vector<ProbeCard> left = InReadingOrder(m_probe.cards);
+        if (left.empty())
+            break;
+        const int nPair = left.back().nPair;
+        for (const ProbeCard& card : left) {
+            if (card.nPair != nPair)
+                continue;
+            TabTo(card.rect);
+            Key("Return");
+            ASSERT_TRUE(WaitForProbe([&card](const Probe& probe) {
+                return std::none_of(probe.cards.begin(), probe.cards.end(),
+                    [&card](const ProbeCard& other) { return other.rect == card.rect && !other.bFaceUp; });
+            })) << "Return did not turn the card";
+        }
+        ASSERT_TRUE(WaitForPairGone(nPair)) << "pair " << nPair << " stayed";
+    }
+
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "game" && !probe.strStatus.empty(); }));
+    EXPECT_EQ(m_probe.strStatus, "Perfect!!");
+    EXPECT_EQ(m_probe.rects["ring"], m_probe.rects["stop"]) << "with the last pair gone, only Stop is left";
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
+    ASSERT_TRUE(WaitForRing(m_probe.rects["start"])) << "the game's end focuses Start";
+
+    Key("Down");
+    ASSERT_TRUE(WaitForRing(m_probe.rects["exit"]));
+    Key("Return");
+    const std::optional<int> status = m_pGame->WaitForExit(kWait);
+    ASSERT_TRUE(status.has_value()) << "Return on Exit did not end the program";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+TEST_F(GameWindowKeyboardTest, Ring_ShowsAfterAKeyAndGoesWithTheNextMouseMove)
+{
+    constexpr unsigned long kRingColour = 0xE5D100;
+    constexpr unsigned long kFrameColour = 0x8C8C8C;
+    const RECT read = m_probe.rects["read"];
+    MoveTo(Centre(m_probe.rects["title"]));
+    ASSERT_TRUE(WaitForPixel(POINT{read.left, read.top}, kFrameColour));
+
+    Key("Tab");
+
+    EXPECT_TRUE(WaitForPixel(POINT{read.left, read.top}, kRingColour));
+    EXPECT_TRUE(WaitForPixel(POINT{read.right - 2, read.bottom - 2}, kRingColour));
+
+    MoveTo(POINT{Centre(m_probe.rects["title"]).x + 5, Centre(m_probe.rects["title"]).y});
+
+    EXPECT_TRUE(WaitForPixel(POINT{read.left, read.top}, kFrameColour));
+    EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return IsRectEmpty(&probe.rects.at("ring")); }));
+}
+
+TEST_F(GameWindowTest, MenuKeys_OpenTheSystemMenu)
+{
+    for (const char* pszKey : {"shift+F10", "Menu"}) {
+        SCOPED_TRACE(pszKey);
+        PressKey(pszKey, m_mainWindow);
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().empty(); }, kWait)) << "no menu";
+        ASSERT_TRUE(m_pServer->Xdotool({"key", "Escape"}));
+        ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the menu stayed";
+        EXPECT_FALSE(m_pGame->WaitForExit(0ms).has_value()) << "the Escape that closed the menu closed the game";
+    }
 }
 
 TEST_F(GameWindowTest, Stop_DuringAGame_ReturnsToTheTitle)

@@ -1,6 +1,7 @@
 // Every screen the player can meet, painted through the board's two surfaces and compared pixel for
 // pixel with the frames recorded in tests/render/frames: any change to the drawing code must leave
-// them as they are. TWINFLIP_RECORD_FRAMES=1 writes the references instead of comparing.
+// them as they are, and so must a keyboard focus that no key shows. TWINFLIP_RECORD_FRAMES=1 writes
+// the references instead of comparing.
 #include "tests/support/GameScene.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,34 @@ TEST_F(Frames, EveryScreen_IsPaintedExactlyAsRecorded)
     for (const FrameCase& frame : kFrames) {
         SCOPED_TRACE(frame.pszName);
         ExpectAsRecorded(frame, PaintFrame(frame));
+    }
+}
+
+// Keys moved the focus about, then the mouse hid its ring: the frames are those recorded before the
+// game had a keyboard focus.
+TEST_F(Frames, WithAFocusNoKeyShows_AreEachAsRecorded)
+{
+    if (std::getenv("TWINFLIP_RECORD_FRAMES"))
+        GTEST_SKIP() << "recording";
+    const std::initializer_list<FocusKey> histories[] = {
+        {FocusKey::Next, FocusKey::Down, FocusKey::Right},
+        {FocusKey::Previous},
+        {},
+    };
+    for (const FrameCase& frame : kFrames) {
+        for (const std::initializer_list<FocusKey>& keys : histories) {
+            SCOPED_TRACE(std::string(frame.pszName) + ", after " + std::to_string(keys.size()) + " keys");
+            CCardBoard board;
+            SetUpGameScene(board);
+            frame.fnSetUp(board);
+            for (FocusKey key : keys)
+                board.m_focus.Move(key, board.GetFocusLayout());
+            board.m_focus.MouseMovedTo(POINT{100, 100});
+            CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow);
+            board.Paint(window.GetDC(), frame.pszStatus);
+            ExpectAsRecorded(frame, window.Snapshot());
+            board.RemoveAllCards();
+        }
     }
 }
 

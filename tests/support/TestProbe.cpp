@@ -43,6 +43,7 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     PutRect(pFile, "stop", dlg.m_board.m_rcStop);
     PutRect(pFile, "exit", dlg.m_board.m_rcExit);
     PutRect(pFile, "read", dlg.m_board.m_rcRead);
+    PutRect(pFile, "ring", dlg.m_board.m_rcFocusRing);
     int nCards = 0;
     int nFaceUp = 0;
     std::string strLayout;  // the pairs in list order, which is the order of the cells

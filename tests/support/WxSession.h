@@ -37,6 +37,8 @@ public:
     }
 
     bool IsStarted() const { return m_bStarted; }
+    // The X server the session runs on; only when started.
+    CXServer& GetServer() { return *m_pServer; }
 
 private:
     std::string m_strName;

@@ -1,6 +1,6 @@
 // CDialog with a real window, in this process, on an X server of the test's own: the template's
 // dialog units on the screen once the window is shown, placeholder rectangles that come back in
-// client pixels, and repaints asked for from another thread.
+// client pixels, repaints asked for from another thread, and the keys its OnKeyDown is given.
 #include "tests/support/WxSession.h"
 
 #include "core/window/Dialog.h"
@@ -13,7 +13,11 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +174,86 @@ TEST_F(DialogTest, InvalidateRect_FromAnotherThread_RepaintsOnTheWindowsThread)
     EXPECT_FALSE(dialog.m_bPaintedElsewhere);
     // With the window gone the requests go nowhere.
     EXPECT_EQ(dialog.InvalidateRect(nullptr, TRUE), TRUE);
+}
+
+struct KeySeen {
+    UINT nChar;
+    UINT nFlags;
+    bool bShift;
+    friend bool operator==(const KeySeen&, const KeySeen&) = default;
+};
+
+// Types keys at itself from a thread of its own once shown, and notes what OnKeyDown is given.
+class CKeyedDialog : public CDialog {
+public:
+    explicit CKeyedDialog(xsession::CXServer& server) : CDialog(kTemplateID), m_server(server) {}
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(kCheckTimer, 20, nullptr);
+        return TRUE;
+    }
+
+    void OnTimer(UINT_PTR) override
+    {
+        ++m_nTicks;
+        if (m_nTicks == 5) {
+            m_typist = std::thread([this] {
+                const std::set<xsession::CXServer::XWindow> windows = m_server.ViewableWindows(getpid());
+                if (windows.empty())
+                    return;
+                const std::string window = std::to_string(*windows.begin());
+                m_server.Xdotool({"windowfocus", "--sync", window});
+                for (const char* pszKey : {"Tab", "shift+Tab", "KP_Enter", "Return"})
+                    m_server.Xdotool({"key", pszKey});
+                // Held past the server's repeat delay.
+                m_server.Xdotool({"keydown", "space"});
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                m_server.Xdotool({"keyup", "space"});
+                m_server.Xdotool({"key", "space"});
+                m_server.Xdotool({"key", "Escape"});
+            });
+        }
+        // The keys never came: IDOK tells it from the Escape that ends a run.
+        if (m_nTicks > 1000)
+            EndDialog(IDOK);
+    }
+
+    void OnKeyDown(UINT nChar, UINT, UINT nFlags) override
+    {
+        m_keys.push_back(KeySeen{nChar, nFlags & (KF_EXTENDED | KF_REPEAT), GetKeyState(VK_SHIFT) < 0});
+    }
+
+    xsession::CXServer& m_server;
+    std::thread m_typist;
+    std::vector<KeySeen> m_keys;
+    int m_nTicks = 0;
+};
+
+TEST_F(DialogTest, Keys_ReachOnKeyDownWithTheirShiftExtendedAndRepeatStates)
+{
+    CKeyedDialog dialog(s_pSession->GetServer());
+    const INT_PTR nResult = dialog.DoModal();
+    if (dialog.m_typist.joinable())
+        dialog.m_typist.join();
+    EXPECT_EQ(nResult, IDCANCEL) << "Escape closes, and never reaches OnKeyDown";
+
+    const std::vector<KeySeen> expected{
+        {VK_TAB, 0, false},
+        {VK_TAB, 0, true},
+        {VK_RETURN, KF_EXTENDED, false},
+        {VK_RETURN, 0, false},
+        {VK_SPACE, 0, false},
+    };
+    ASSERT_GE(dialog.m_keys.size(), expected.size() + 2) << "the held Space did not repeat";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(dialog.m_keys[i], expected[i]);
+    }
+    for (std::size_t i = expected.size(); i + 1 < dialog.m_keys.size(); ++i)
+        EXPECT_EQ(dialog.m_keys[i], (KeySeen{VK_SPACE, KF_REPEAT, false})) << "a repeat of the held Space, " << i;
+    EXPECT_EQ(dialog.m_keys.back(), (KeySeen{VK_SPACE, 0, false})) << "pressed again after its release";
 }
 
 } // namespace
