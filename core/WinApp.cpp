@@ -4,6 +4,7 @@
 
 #include "core/Icon.h"
 #include "core/NativeDialogs.h"
+#include "core/ProgramEnd.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -95,9 +96,11 @@ int AfxWinMain(int argc, char** argv)
     }
     wxSetAssertHandler(ReportAssert);
     AfxInstallNativeDialogs();
+    AfxInstallProgramEnd();
     int nExitCode = 0;
     if (pApp->InitInstance())
         nExitCode = wxTheApp->OnRun();
+    AfxRemoveProgramEnd();
     AfxRemoveNativeDialogs();
     wxTheApp->OnExit();
     wxEntryCleanup();
