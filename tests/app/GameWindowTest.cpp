@@ -393,8 +393,12 @@ void PrintTo(const CloseCase& close, std::ostream* pOut)
 }
 
 // Generous beside the half second a player may wait, so that only a hang or a wait for the worker's
-// sleeps fails: those are 2 s and more.
+// sleeps fails: those are 2 s and more. ThreadSanitizer sleeps a second of its own at every exit.
+#ifdef __SANITIZE_THREAD__
+constexpr auto kExitBound = 2500ms;
+#else
 constexpr auto kExitBound = 1500ms;
+#endif
 
 class GameWindowCloseTest : public GameWindowTest, public testing::WithParamInterface<CloseCase> {
 protected:
