@@ -30,8 +30,15 @@ class CModalWindows : public wxModalDialogHook {
 public:
     void CloseInnermost()
     {
-        if (!m_windows.empty())
-            m_windows.back()->Close();
+        if (m_windows.empty())
+            return;
+        wxDialog* pDialog = m_windows.back();
+        // The toolkit's message box runs GTK's own loop, which only a response ends.
+        GtkWidget* pWidget = pDialog->GetHandle();
+        if (!pDialog->IsModal() && pWidget && GTK_IS_DIALOG(pWidget))
+            gtk_dialog_response(GTK_DIALOG(pWidget), GTK_RESPONSE_DELETE_EVENT);
+        else
+            pDialog->Close();
     }
 
 protected:

@@ -379,7 +379,7 @@ TEST_F(GameWindowTest, Read_AWordFile_PutsItsWordsOnTheNextGame)
 enum class CloseBy { ExitButton, Escape, CloseBox, DestroyedFromOutside, Sigterm, Sigint, Sighup };
 
 // What the program is doing when it is told to end.
-enum class Moment { Title, Preview, MidGame, Verdict, SystemMenuOpen, AboutBoxOpen, FileChooserOpen };
+enum class Moment { Title, Preview, MidGame, Verdict, SystemMenuOpen, AboutBoxOpen, FileChooserOpen, MessageBoxOpen };
 
 struct CloseCase {
     CloseBy how;
@@ -435,6 +435,20 @@ protected:
             break;
         case Moment::FileChooserOpen:
             ASSERT_NO_FATAL_FAILURE(OpenFileChooser(&other));
+            break;
+        case Moment::MessageBoxOpen:
+            // A file that opens but cannot be read: the read error is shown in GTK's message box.
+            ASSERT_NO_FATAL_FAILURE(OpenFileChooser(&other));
+            ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(other)}));
+            ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", "/proc/self/mem"}));
+            ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
+            ASSERT_TRUE(WaitFor([&] {
+                for (Window window : OtherWindows()) {
+                    if (m_pServer->GetTitle(window) == "Twinflip")
+                        return true;
+                }
+                return false;
+            }, kWait)) << "no message box";
             break;
         }
     }
@@ -504,6 +518,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, GameWindowCloseTest,
         CloseCase{CloseBy::Sigterm, Moment::SystemMenuOpen, "SigtermWithSystemMenuOpen"},
         CloseCase{CloseBy::Sigterm, Moment::AboutBoxOpen, "SigtermWithAboutBoxOpen"},
         CloseCase{CloseBy::Sigterm, Moment::FileChooserOpen, "SigtermWithFileChooserOpen"},
+        CloseCase{CloseBy::Sigterm, Moment::MessageBoxOpen, "SigtermWithMessageBoxOpen"},
         CloseCase{CloseBy::DestroyedFromOutside, Moment::AboutBoxOpen, "DestroyedWithAboutBoxOpen"}),
     [](const testing::TestParamInfo<CloseCase>& test) { return test.param.pszName; });
 
