@@ -4,10 +4,14 @@
 
 #include "core/window/DialogControls.h"
 #include "core/DialogUnits.h"
+#include "core/window/ProgramEnd.h"
+#include "core/window/WinApp.h"
 #include "core/draw/WxHandles.h"
 
 #include <wx/menu.h>
 #include <wx/settings.h>
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -100,6 +104,14 @@ long StyleOf(const DialogTemplate& dialogTemplate)
     return style;
 }
 
+// Another X client destroyed the window (a session manager, a crashed window manager). GTK would
+// destroy the widget under wx's feet; it is taken as the close box instead.
+gboolean OnDestroyedFromOutside(GtkWidget*, GdkEvent*, gpointer pWindow)
+{
+    static_cast<CDialogWindow*>(pWindow)->DestroyedFromOutside();
+    return TRUE;
+}
+
 } // namespace
 
 SHORT GetKeyState(int nVirtKey)
@@ -146,6 +158,17 @@ CDialogWindow::CDialogWindow(CDialog* pOwner, wxWindow* pParent, const DialogTem
     Bind(wxEVT_CLOSE_WINDOW, &CDialogWindow::OnCloseEvent, this);
     Bind(wxEVT_BUTTON, &CDialogWindow::OnButton, this);
     Bind(wxEVT_SHOW, &CDialogWindow::OnShowEvent, this);
+    g_signal_connect(GetHandle(), "destroy-event", G_CALLBACK(OnDestroyedFromOutside), this);
+}
+
+// Without its main window the program has nothing left to show: it ends, whatever else is open.
+void CDialogWindow::DestroyedFromOutside()
+{
+    AfxWindowDestroyedFromOutside();
+    if (m_pOwner && AfxGetApp() && AfxGetApp()->m_pMainWnd == m_pOwner)
+        AfxEndProgram();
+    else
+        Close();
 }
 
 void CDialogWindow::Build(const DialogTemplate& dialogTemplate)

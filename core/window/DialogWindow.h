@@ -47,6 +47,7 @@ public:
     void Build(const DialogTemplate& dialogTemplate);
     // The dialog object goes before this window does (Destroy waits for the next idle time).
     void Detach() { m_pOwner = nullptr; }
+    void DestroyedFromOutside();
 
     void ShowSystemMenu(wxPoint point);
     void SystemCommand(UINT nID);

@@ -2,7 +2,9 @@
 // the program ends when it returns.
 #include "core/window/WinApp.h"
 
+#include "core/window/Icon.h"
 #include "core/window/NativeDialogs.h"
+#include "core/window/ProgramEnd.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -71,9 +73,11 @@ int AfxWinMain(int argc, char** argv)
     }
     wxSetAssertHandler(ReportAssert);
     AfxInstallNativeDialogs();
+    AfxInstallProgramEnd();
     int nExitCode = 0;
     if (pApp->InitInstance())
         nExitCode = wxTheApp->OnRun();
+    AfxRemoveProgramEnd();
     AfxRemoveNativeDialogs();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -1,6 +1,7 @@
 // The real program on an X server of its own, played with real pointer and key events: hover, a whole
 // game to its verdict with the mouse and with the keyboard alone, the focus ring, Stop, Read through
-// the GTK file chooser, the ways to close, the menu keys and the About box.
+// the GTK file chooser, the menu keys, the About box, and every way the program ends: the player's
+// closes, signals, the window destroyed by another client, the display lost.
 // The program's test probe tells where the cards are and what the last paint showed.
 #include "tests/support/XSession.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -100,10 +102,15 @@ protected:
                       ("twinflip-window-" + std::to_string(getpid()));
         std::filesystem::create_directories(m_directory);
         m_probePath = m_directory / "probe";
+        m_errorsPath = m_directory / "stderr";
+        const int nErrorsFd = open(m_errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(nErrorsFd, 0);
         m_pGame = std::make_unique<CChildProcess>(std::vector<std::string>{TWINFLIP_EXECUTABLE},
             std::vector<std::string>{"DISPLAY=" + m_pServer->GetName(), "TWINFLIP_TEST_PROBE=" + m_probePath.string(),
                 // No D-Bus here: GTK's settings stay in memory, and no accessibility bridge.
-                "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GDK_GL=disable"});
+                "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GDK_GL=disable"},
+            nErrorsFd, -1, true);
+        close(nErrorsFd);
         ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
         ASSERT_TRUE(WaitFor([this] { return !m_pServer->ViewableWindows(m_pGame->GetPid()).empty(); }, kWait));
         m_mainWindow = *m_pServer->ViewableWindows(m_pGame->GetPid()).begin();
@@ -113,17 +120,25 @@ protected:
     // fails the test too.
     void TearDown() override
     {
-        if (m_pGame && !m_pGame->WaitForExit(0ms))
+        if (m_pGame && m_pServer && !m_pGame->WaitForExit(0ms))
             m_pServer->SendCloseBox(m_mainWindow);
-        if (m_pGame) {
+        if (m_pGame && m_bExpectCleanEnd) {
             const std::optional<int> status = m_pGame->WaitForExit(kWait);
             EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-                << "the program did not end cleanly: " << (status ? *status : -1);
+                << "the program did not end cleanly: " << (status ? *status : -1) << "\n"
+                << ProgramErrors();
         }
         m_pGame.reset();
         m_pServer.reset();
         std::error_code error;
         std::filesystem::remove_all(m_directory, error);
+    }
+
+    // What the program wrote on stderr so far.
+    std::string ProgramErrors() const
+    {
+        std::ifstream in(m_errorsPath);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     bool WaitForProbe(const std::function<bool(const Probe&)>& condition, std::chrono::milliseconds timeout = kWait)
@@ -194,6 +209,54 @@ protected:
     // Start, and the texts of the cards dealt.
     std::set<std::string> StartAndReadTheCards();
 
+    using Pairs = std::map<int, std::vector<ProbeCard>>;
+
+    Pairs PairsOnTheBoard() const
+    {
+        Pairs pairs;
+        for (const ProbeCard& card : m_probe.cards)
+            pairs[card.nPair].push_back(card);
+        return pairs;
+    }
+
+    // Turns both cards of every pair, one pair after the other, until the board is empty.
+    void TurnEveryPair(const Pairs& pairs)
+    {
+        for (const auto& [nPair, cards] : pairs) {
+            for (const ProbeCard& card : cards)
+                DoubleClickAt(Centre(card.rect));
+            const int nGone = nPair;
+            ASSERT_TRUE(WaitForProbe([nGone](const Probe& probe) {
+                return std::none_of(probe.cards.begin(), probe.cards.end(), [nGone](const ProbeCard& card) { return card.nPair == nGone; });
+            })) << "pair " << nPair << " stayed";
+        }
+    }
+
+    // Through the system menu, whose last item is About; Up from no selection lands on it.
+    void OpenAboutBox(Window* pAbout)
+    {
+        ClickAt(Centre(m_probe.rects["title"]), "3");
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().empty(); }, kWait)) << "no menu";
+        ASSERT_TRUE(m_pServer->Xdotool({"key", "Up"}));
+        ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
+        *pAbout = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            for (Window window : OtherWindows()) {
+                if (m_pServer->GetTitle(window) == "Twinflipのﾊﾞｰｼﾞｮﾝ情報")
+                    *pAbout = window;
+            }
+            return *pAbout != 0;
+        }, kWait)) << "no About box";
+    }
+
+    void OpenFileChooser(Window* pChooser)
+    {
+        ClickAt(Centre(m_probe.rects["read"]));
+        std::set<Window> chooser;
+        ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
+        *pChooser = *chooser.begin();
+    }
+
     std::set<Window> OtherWindows()
     {
         std::set<Window> windows = m_pServer->ViewableWindows(0);
@@ -205,6 +268,9 @@ protected:
     std::unique_ptr<CChildProcess> m_pGame;
     std::filesystem::path m_directory;
     std::filesystem::path m_probePath;
+    std::filesystem::path m_errorsPath;
+    // Cleared by a test that ends the program otherwise and checks that itself.
+    bool m_bExpectCleanEnd = true;
     Window m_mainWindow = 0;
     Probe m_probe;
 };
@@ -249,9 +315,7 @@ TEST_P(GameWindowGameTest, PlayingEveryPair_ShowsTheVerdictThenTheTitle)
     WaitForCardsDown();
     EXPECT_TRUE(WaitForPixel(POINT{first.rect.left + 4, first.rect.top + 4}, kFaceDownColour));
 
-    std::map<int, std::vector<ProbeCard>> pairs;
-    for (const ProbeCard& card : m_probe.cards)
-        pairs[card.nPair].push_back(card);
+    const Pairs pairs = PairsOnTheBoard();
     ASSERT_EQ(pairs.size(), 5U);
     if (GetParam().bTurnOneCardUpAndDown) {
         const RECT rect = m_probe.cards[0].rect;
@@ -274,14 +338,7 @@ TEST_P(GameWindowGameTest, PlayingEveryPair_ShowsTheVerdictThenTheTitle)
         }));
         WaitForCardsDown();
     }
-    for (const auto& [nPair, cards] : pairs) {
-        for (const ProbeCard& card : cards)
-            DoubleClickAt(Centre(card.rect));
-        const int nGone = nPair;
-        ASSERT_TRUE(WaitForProbe([nGone](const Probe& probe) {
-            return std::none_of(probe.cards.begin(), probe.cards.end(), [nGone](const ProbeCard& card) { return card.nPair == nGone; });
-        })) << "pair " << nPair << " stayed";
-    }
+    ASSERT_NO_FATAL_FAILURE(TurnEveryPair(pairs));
 
     EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "game" && !probe.strStatus.empty(); }));
     EXPECT_EQ(m_probe.strStatus, GetParam().pszVerdict);
@@ -483,11 +540,10 @@ TEST_F(GameWindowTest, Stop_DuringAGame_ReturnsToTheTitle)
 // Read, then the name typed into the chooser and Return.
 void GameWindowTest::ReadTyping(const std::string& name)
 {
-    ClickAt(Centre(m_probe.rects["read"]));
-    std::set<Window> chooser;
-    ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
+    Window chooser = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenFileChooser(&chooser));
     // Typing a name opens the chooser's location field.
-    ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(*chooser.begin())}));
+    ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(chooser)}));
     ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", name}));
     ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
     ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
@@ -596,11 +652,14 @@ TEST_F(GameWindowTest, ReadAgain_OpensTheChooserInTheFolderOfTheFileLoadedLast)
     EXPECT_EQ(StartAndReadTheCards(), (std::set<std::string>{"c1", "c2", "d1", "d2", "e1", "e2", "f1", "f2", "g1", "g2"}));
 }
 
-enum class CloseBy { ExitButton, Escape, CloseBox };
+enum class CloseBy { ExitButton, Escape, CloseBox, DestroyedFromOutside, Sigterm, Sigint, Sighup };
+
+// What the program is doing when it is told to end.
+enum class Moment { Title, Preview, MidGame, Verdict, SystemMenuOpen, AboutBoxOpen, FileChooserOpen, MessageBoxOpen };
 
 struct CloseCase {
     CloseBy how;
-    bool bDuringPreview;
+    Moment when;
     const char* pszName;
 };
 
@@ -609,36 +668,155 @@ void PrintTo(const CloseCase& close, std::ostream* pOut)
     *pOut << close.pszName;
 }
 
-class GameWindowCloseTest : public GameWindowTest, public testing::WithParamInterface<CloseCase> {};
+// Generous beside the half second a player may wait, so that only a hang or a wait for the worker's
+// sleeps fails: those are 2 s and more. ThreadSanitizer sleeps a second of its own at every exit.
+#ifdef __SANITIZE_THREAD__
+constexpr auto kExitBound = 2500ms;
+#else
+constexpr auto kExitBound = 1500ms;
+#endif
 
-TEST_P(GameWindowCloseTest, Closing_EndsTheProgramWithStatusZero)
-{
-    if (GetParam().bDuringPreview)
-        StartGame();
-    switch (GetParam().how) {
-    case CloseBy::ExitButton:
-        ClickAt(Centre(m_probe.rects["exit"]));
-        break;
-    case CloseBy::Escape:
-        MoveTo(Centre(m_probe.rects["title"]));
-        PressKey("Escape", m_mainWindow);
-        break;
-    case CloseBy::CloseBox:
-        m_pServer->SendCloseBox(m_mainWindow);
-        break;
+class GameWindowCloseTest : public GameWindowTest, public testing::WithParamInterface<CloseCase> {
+protected:
+    void Reach(Moment when)
+    {
+        Window other = 0;
+        switch (when) {
+        case Moment::Title:
+            break;
+        case Moment::Preview:
+            ASSERT_NO_FATAL_FAILURE(StartGame());
+            break;
+        case Moment::MidGame:
+            // One card up: the worker is in its half-second wait or polling for the next click.
+            ASSERT_NO_FATAL_FAILURE(StartGame());
+            ASSERT_NO_FATAL_FAILURE(WaitForCardsDown());
+            DoubleClickAt(Centre(m_probe.cards[0].rect));
+            ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
+                return std::any_of(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; });
+            }));
+            break;
+        case Moment::Verdict:
+            ASSERT_NO_FATAL_FAILURE(StartGame());
+            ASSERT_NO_FATAL_FAILURE(WaitForCardsDown());
+            ASSERT_NO_FATAL_FAILURE(TurnEveryPair(PairsOnTheBoard()));
+            ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.strStatus.empty(); }));
+            break;
+        case Moment::SystemMenuOpen:
+            ClickAt(Centre(m_probe.rects["title"]), "3");
+            ASSERT_TRUE(WaitFor([&] { return !OtherWindows().empty(); }, kWait)) << "no menu";
+            break;
+        case Moment::AboutBoxOpen:
+            ASSERT_NO_FATAL_FAILURE(OpenAboutBox(&other));
+            break;
+        case Moment::FileChooserOpen:
+            ASSERT_NO_FATAL_FAILURE(OpenFileChooser(&other));
+            break;
+        case Moment::MessageBoxOpen:
+        {
+            // A file that is not text: its refusal is shown in GTK's message box.
+            const std::filesystem::path binary = m_directory / "binary.csv";
+            std::ofstream(binary, std::ios::binary) << std::string("a,b\0c\n", 6);
+            ASSERT_NO_FATAL_FAILURE(OpenFileChooser(&other));
+            ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(other)}));
+            ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", binary.string()}));
+            ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
+            ASSERT_TRUE(WaitFor([&] {
+                for (Window window : OtherWindows()) {
+                    if (m_pServer->GetTitle(window) == "Twinflip")
+                        return true;
+                }
+                return false;
+            }, kWait)) << "no message box";
+            break;
+        }
+        }
     }
+
+    void Close(CloseBy how)
+    {
+        switch (how) {
+        case CloseBy::ExitButton:
+            ClickAt(Centre(m_probe.rects["exit"]));
+            break;
+        case CloseBy::Escape:
+            MoveTo(Centre(m_probe.rects["title"]));
+            PressKey("Escape", m_mainWindow);
+            break;
+        case CloseBy::CloseBox:
+            m_pServer->SendCloseBox(m_mainWindow);
+            break;
+        case CloseBy::DestroyedFromOutside:
+            // As a session manager or a crashed window manager can do.
+            ASSERT_TRUE(m_pServer->Xdotool({"windowclose", std::to_string(m_mainWindow)}));
+            break;
+        case CloseBy::Sigterm:
+            kill(m_pGame->GetPid(), SIGTERM);
+            break;
+        case CloseBy::Sigint:
+            kill(m_pGame->GetPid(), SIGINT);
+            break;
+        case CloseBy::Sighup:
+            kill(m_pGame->GetPid(), SIGHUP);
+            break;
+        }
+    }
+};
+
+TEST_P(GameWindowCloseTest, Closing_EndsTheProgramAtOnceWithStatusZero)
+{
+    ASSERT_NO_FATAL_FAILURE(Reach(GetParam().when));
+    const auto start = xsession::Clock::now();
+    ASSERT_NO_FATAL_FAILURE(Close(GetParam().how));
+
+    const std::optional<int> status = m_pGame->WaitForExit(kWait);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(xsession::Clock::now() - start);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << ProgramErrors();
+    EXPECT_LT(elapsed, kExitBound);
+    // GDK's own note that the window went is all it may say: no warnings or criticals of the toolkit.
+    std::istringstream errors(ProgramErrors());
+    for (std::string line; std::getline(errors, line);) {
+        if (!line.empty() && line.find("unexpectedly destroyed") == std::string::npos)
+            ADD_FAILURE() << "on stderr: " << line;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GameWindowCloseTest,
+    testing::Values(CloseCase{CloseBy::ExitButton, Moment::Title, "ExitButton"},
+        CloseCase{CloseBy::Escape, Moment::Title, "Escape"}, CloseCase{CloseBy::CloseBox, Moment::Title, "CloseBox"},
+        CloseCase{CloseBy::Escape, Moment::Preview, "EscapeDuringPreview"},
+        CloseCase{CloseBy::CloseBox, Moment::Preview, "CloseBoxDuringPreview"},
+        CloseCase{CloseBy::DestroyedFromOutside, Moment::Preview, "DestroyedDuringPreview"},
+        CloseCase{CloseBy::DestroyedFromOutside, Moment::MidGame, "DestroyedMidGame"},
+        CloseCase{CloseBy::Sigterm, Moment::Preview, "SigtermDuringPreview"},
+        CloseCase{CloseBy::Sigterm, Moment::Verdict, "SigtermDuringVerdict"},
+        CloseCase{CloseBy::Sigint, Moment::MidGame, "SigintMidGame"},
+        CloseCase{CloseBy::Sighup, Moment::Title, "SighupOnTitle"},
+        // A nested loop: the menu or box goes first, then the main window.
+        CloseCase{CloseBy::Sigterm, Moment::SystemMenuOpen, "SigtermWithSystemMenuOpen"},
+        CloseCase{CloseBy::Sigterm, Moment::AboutBoxOpen, "SigtermWithAboutBoxOpen"},
+        CloseCase{CloseBy::Sigterm, Moment::FileChooserOpen, "SigtermWithFileChooserOpen"},
+        CloseCase{CloseBy::Sigterm, Moment::MessageBoxOpen, "SigtermWithMessageBoxOpen"},
+        CloseCase{CloseBy::DestroyedFromOutside, Moment::AboutBoxOpen, "DestroyedWithAboutBoxOpen"}),
+    [](const testing::TestParamInfo<CloseCase>& test) { return test.param.pszName; });
+
+TEST_F(GameWindowTest, LosingTheDisplay_SaysSoInOneLineAndFails)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    m_bExpectCleanEnd = false;
+
+    m_pServer.reset();
 
     const std::optional<int> status = m_pGame->WaitForExit(kWait);
     ASSERT_TRUE(status.has_value()) << "still running";
     ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    const std::string errors = ProgramErrors();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("lost the connection to the display"), std::string::npos) << errors;
 }
-
-INSTANTIATE_TEST_SUITE_P(Ways, GameWindowCloseTest,
-    testing::Values(CloseCase{CloseBy::ExitButton, false, "ExitButton"}, CloseCase{CloseBy::Escape, false, "Escape"},
-        CloseCase{CloseBy::CloseBox, false, "CloseBox"}, CloseCase{CloseBy::Escape, true, "EscapeDuringPreview"},
-        CloseCase{CloseBy::CloseBox, true, "CloseBoxDuringPreview"}),
-    [](const testing::TestParamInfo<CloseCase>& test) { return test.param.pszName; });
 
 TEST(GameProgramTest, WithoutADisplay_SaysSoInOneLineAndFails)
 {
@@ -663,21 +841,8 @@ TEST(GameProgramTest, WithoutADisplay_SaysSoInOneLineAndFails)
 
 TEST_F(GameWindowTest, RightClick_OpensTheSystemMenuWhoseAboutItemOpensTheAboutBox)
 {
-    ClickAt(Centre(m_probe.rects["title"]), "3");
-    ASSERT_TRUE(WaitFor([&] { return !OtherWindows().empty(); }, kWait)) << "no menu";
-
-    // The About item is the last one; Up from no selection lands on it.
-    ASSERT_TRUE(m_pServer->Xdotool({"key", "Up"}));
-    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
-
     Window about = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        for (Window window : OtherWindows()) {
-            if (m_pServer->GetTitle(window) == "Twinflipのﾊﾞｰｼﾞｮﾝ情報")
-                about = window;
-        }
-        return about != 0;
-    }, kWait)) << "no About box";
+    ASSERT_NO_FATAL_FAILURE(OpenAboutBox(&about));
     // Its OK button has the focus.
     PressKey("Return", about);
     EXPECT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the About box stayed";

@@ -1,0 +1,16 @@
+// The ways the program ends besides the player's own close: a signal, the window destroyed by another
+// X client, the display gone. Window's thread only.
+#pragma once
+
+// Ends the program the way the player would: every open modal window is closed as through its close
+// box, innermost first, and none opens any more. Safe to call more than once.
+void AfxEndProgram();
+// Another X client destroyed one of our windows. From now on X errors and GTK's complaints about the
+// vanished window are not fatal.
+void AfxWindowDestroyedFromOutside();
+
+// Once the toolkit is up: SIGTERM, SIGINT and SIGHUP end the program as above (handled on the window's
+// thread, at the next turn of its event loop), and a lost display ends it at once with one line on
+// stderr and status 1.
+void AfxInstallProgramEnd();
+void AfxRemoveProgramEnd();
