@@ -4,7 +4,10 @@
 #include "core/draw/DcWx.h"
 #include "core/draw/WxHandles.h"
 
+#include <cairo.h>
+
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 
 #include <utility>
 
@@ -142,6 +145,12 @@ void AttachWxDC(CDC* pDC, wxDC* pWxDC)
     impl.dc = pWxDC;
     impl.memory = dynamic_cast<wxMemoryDC*>(pWxDC);
     pDC->m_hDC = pWxDC ? reinterpret_cast<HDC>(&impl) : nullptr;
+}
+
+cairo_t* NativeCairo(wxDC& dc)
+{
+    wxGraphicsContext* pGraphics = dc.GetGraphicsContext();
+    return pGraphics ? static_cast<cairo_t*>(pGraphics->GetNativeContext()) : nullptr;
 }
 
 wxDC* GetWxDC(CDC* pDC)

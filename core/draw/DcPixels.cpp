@@ -8,22 +8,42 @@
 #include <wx/image.h>
 #include <wx/pen.h>
 
+#include <cairo.h>
+
 #include <utility>
 
 namespace {
 
-// Fills on whole pixels with no outline are exact, unlike an outlined wx rectangle.
-void SetFillColour(wxDC& dc, COLORREF color)
-{
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ToWxColour(color)));
-}
+// Fills of whole pixels in one opaque colour. Straight on the context's cairo surface where it has one:
+// a wx rectangle builds a path and a brush object per call; with no outline the pixels are the same.
+class CSolidFill {
+public:
+    CSolidFill(wxDC& dc, COLORREF color) : m_dc(dc), m_pCairo(NativeCairo(dc))
+    {
+        if (m_pCairo) {
+            cairo_set_source_rgb(m_pCairo, GetRValue(color) / 255.0, GetGValue(color) / 255.0, GetBValue(color) / 255.0);
+        } else {
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(ToWxColour(color)));
+        }
+    }
 
-void Fill(wxDC& dc, const PixelRect& rect)
-{
-    if (!rect.IsEmpty())
-        dc.DrawRectangle(rect.x, rect.y, rect.width, rect.height);
-}
+    void Fill(const PixelRect& rect)
+    {
+        if (rect.IsEmpty())
+            return;
+        if (!m_pCairo) {
+            m_dc.DrawRectangle(rect.x, rect.y, rect.width, rect.height);
+            return;
+        }
+        cairo_rectangle(m_pCairo, rect.x, rect.y, rect.width, rect.height);
+        cairo_fill(m_pCairo);
+    }
+
+private:
+    wxDC& m_dc;
+    cairo_t* m_pCairo;
+};
 
 // XOR needs the pixels underneath: read the area back, combine, and put it back.
 void XorRectangle(wxMemoryDC& dc, const PixelRect& rect, COLORREF penColor, COLORREF brushColor)
@@ -99,16 +119,14 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     // interior apart.
     const bool bInterior = outer.width > 2 && outer.height > 2;
     if (!bInterior || impl.penColor == impl.brushColor) {
-        SetFillColour(dc, bInterior ? impl.brushColor : impl.penColor);
-        Fill(dc, outer);
+        CSolidFill(dc, bInterior ? impl.brushColor : impl.penColor).Fill(outer);
         return TRUE;
     }
-    SetFillColour(dc, impl.penColor);
-    Fill(dc, PixelRect{left, top, outer.width, 1});
-    Fill(dc, PixelRect{left, bottom - 1, outer.width, 1});
-    Fill(dc, PixelRect{left, top + 1, 1, outer.height - 2});
-    Fill(dc, PixelRect{right - 1, top + 1, 1, outer.height - 2});
-    SetFillColour(dc, impl.brushColor);
-    Fill(dc, PixelRect{left + 1, top + 1, outer.width - 2, outer.height - 2});
+    CSolidFill ring(dc, impl.penColor);
+    ring.Fill(PixelRect{left, top, outer.width, 1});
+    ring.Fill(PixelRect{left, bottom - 1, outer.width, 1});
+    ring.Fill(PixelRect{left, top + 1, 1, outer.height - 2});
+    ring.Fill(PixelRect{right - 1, top + 1, 1, outer.height - 2});
+    CSolidFill(dc, impl.brushColor).Fill(PixelRect{left + 1, top + 1, outer.width - 2, outer.height - 2});
     return TRUE;
 }
