@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 struct _cairo;
+class CPaintCoverage;
 struct CachedLayout;
 
 // A platform font and what measuring it costs, made once per face, size and weight and shared by
@@ -47,6 +48,8 @@ struct CDC::Impl {
     // Null for the default font.
     std::shared_ptr<CachedFont> pFontCache;
     CBitmap* pBitmap = nullptr;
+    // A paint context's record of what it covers, when its window skips the erase pass.
+    CPaintCoverage* pCoverage = nullptr;
 
     int rop = R2_COPYPEN;
     COLORREF bkColor = kDefaultBkColor;

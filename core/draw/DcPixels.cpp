@@ -1,6 +1,7 @@
 // Rectangles, blits and icons: the drawing that must land on exactly the pixels GDI would touch.
 #include "core/draw/DcImpl.h"
 
+#include "core/draw/DcWx.h"
 #include "core/draw/WxHandles.h"
 
 #include <wx/brush.h>
@@ -10,6 +11,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -71,7 +73,32 @@ void XorRectangle(wxMemoryDC& dc, const PixelRect& rect, COLORREF penColor, COLO
     dc.DrawBitmap(wxBitmap(image), area.x, area.y);
 }
 
+// The part of a copy that lands opaque pixels: the source's own, where it is a bitmap without alpha.
+PixelRect OpaqueCopyArea(const CDC::Impl& source, int x, int y, int nWidth, int nHeight, int xSrc, int ySrc)
+{
+    if (!source.memory || xSrc < 0 || ySrc < 0)
+        return PixelRect{};
+    const wxBitmap& bitmap = source.memory->GetSelectedBitmap();
+    if (!bitmap.IsOk() || bitmap.HasAlpha())
+        return PixelRect{};
+    return PixelRect{x, y, std::min(nWidth, bitmap.GetWidth() - xSrc), std::min(nHeight, bitmap.GetHeight() - ySrc)};
+}
+
 } // namespace
+
+void CPaintCoverage::FillUncovered(wxDC& dc)
+{
+    if (m_bFilled || !m_pWindow)
+        return;
+    m_bFilled = true;
+    wxRegion uncovered(wxRect(wxPoint(0, 0), m_pWindow->GetClientSize()));
+    if (!m_covered.IsEmpty())
+        uncovered.Subtract(m_covered);
+    const wxColour background = m_pWindow->GetBackgroundColour();
+    CSolidFill fill(dc, RGB(background.Red(), background.Green(), background.Blue()));
+    for (wxRegionIterator rect(uncovered); rect; ++rect)
+        fill.Fill(PixelRect{rect.GetX(), rect.GetY(), rect.GetW(), rect.GetH()});
+}
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
 {
@@ -81,6 +108,13 @@ BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, i
         return FALSE;
     if (nWidth == 0 || nHeight == 0)
         return TRUE;
+    if (CPaintCoverage* pCoverage = m_pImpl->pCoverage) {
+        const PixelRect area = OpaqueCopyArea(*pSrcDC->GetImpl(), x, y, nWidth, nHeight, xSrc, ySrc);
+        if (area.IsEmpty())
+            pCoverage->FillUncovered(*m_pImpl->dc);
+        else
+            pCoverage->Cover(area.x, area.y, area.width, area.height);
+    }
     return m_pImpl->dc->Blit(x, y, nWidth, nHeight, pSrcDC->GetImpl()->dc, xSrc, ySrc, wxCOPY) ? TRUE : FALSE;
 }
 
@@ -92,6 +126,8 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
     const wxIcon icon = hIcon->bundle.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NEAREST_LARGER);
     if (!icon.IsOk())
         return FALSE;
+    if (m_pImpl->pCoverage)
+        m_pImpl->pCoverage->FillUncovered(*m_pImpl->dc);
     m_pImpl->dc->DrawIcon(icon, x, y);
     return TRUE;
 }
@@ -114,6 +150,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         XorRectangle(*impl.memory, outer, impl.penColor, impl.brushColor);
         return TRUE;
     }
+    if (impl.pCoverage)
+        impl.pCoverage->Cover(outer.x, outer.y, outer.width, outer.height);
     wxDC& dc = *impl.dc;
     // Each pixel is filled once: a box of one colour in one fill, else the ring's four sides and the
     // interior apart.

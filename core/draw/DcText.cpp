@@ -2,6 +2,7 @@
 #include "core/draw/DcImpl.h"
 
 #include "core/TextCodec.h"
+#include "core/draw/DcWx.h"
 
 #include <wx/arrstr.h>
 #include <wx/fontutil.h>
@@ -166,6 +167,8 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat)
         return 0;
 
     wxDC& dc = *m_pImpl->dc;
+    if (m_pImpl->pCoverage)
+        m_pImpl->pCoverage->FillUncovered(dc);
     CachedFont* pCached = m_pImpl->pFontCache.get();
     const wxFont& font = pCached ? pCached->font : *wxNORMAL_FONT;
     // Setting a font or colour makes wx build its text brush again; most labels repeat the last ones.
