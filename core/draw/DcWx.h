@@ -24,6 +24,9 @@ wxDC* GetWxDC(CDC* pDC);
 wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName);
 // The screen's pixels per inch; 96 when it cannot tell.
 int ScreenPixelsPerInch();
+// Makes the toolkit's font map, whose creation sets fontconfig loading on a thread of pango's: called
+// at start-up, that load overlaps the window's creation instead of holding up the first text measured.
+void StartFontLoading();
 
 // Lets a window paint without wx's erase pass (wxBG_STYLE_PAINT) and still show every pixel the erase
 // gave. While the scope lasts, the CPaintDCs opened on its window record what they cover opaquely

@@ -6,6 +6,8 @@
 
 #include <wx/dcscreen.h>
 
+#include <pango/pangocairo.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -20,6 +22,11 @@ int ScreenPixelsPerInch()
         return measured > 0 ? measured : 96;
     }();
     return ppi;
+}
+
+void StartFontLoading()
+{
+    pango_cairo_font_map_get_default();
 }
 
 wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName)

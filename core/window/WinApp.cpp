@@ -2,6 +2,7 @@
 // the program ends when it returns.
 #include "core/window/WinApp.h"
 
+#include "core/draw/DcWx.h"
 #include "core/window/NativeDialogs.h"
 
 #include <wx/app.h>
@@ -63,6 +64,7 @@ int AfxWinMain(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(ReportAssert);
+    StartFontLoading();
     AfxInstallNativeDialogs();
     int nExitCode = 0;
     if (pApp->InitInstance())
