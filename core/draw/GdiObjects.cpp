@@ -4,7 +4,7 @@
 #include "core/draw/DcWx.h"
 #include "core/FontFace.h"
 
-#include <wx/dcscreen.h>
+#include <wx/gdicmn.h>
 
 #include <pango/pangocairo.h>
 
@@ -18,7 +18,8 @@
 int ScreenPixelsPerInch()
 {
     static const int ppi = [] {
-        const int measured = wxScreenDC().GetPPI().y;
+        // What a screen context reports, without making one on the root window.
+        const int measured = wxGetDisplayPPI().y;
         return measured > 0 ? measured : 96;
     }();
     return ppi;
