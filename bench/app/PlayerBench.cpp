@@ -73,6 +73,19 @@ POINT Centre(const RECT& rc)
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
+// Polled every 200 us: the shared WaitFor sleeps 20 ms between looks, too coarse for a launch of
+// tens of milliseconds.
+bool PollFor(const std::function<bool()>& condition, std::chrono::seconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(200us);
+    }
+    return condition();
+}
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -109,7 +122,7 @@ public:
     {
         const auto start = Clock::now();
         std::unique_ptr<CChildProcess> pProgram = Launch(program);
-        if (!xsession::WaitFor([&] { return std::filesystem::exists(m_probe); }, 30s))
+        if (!PollFor([&] { return std::filesystem::exists(m_probe); }, 30s))
             return -1;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         Stop(*pProgram);

@@ -4,7 +4,10 @@
 #include "core/draw/DcWx.h"
 #include "core/draw/WxHandles.h"
 
+#include <cairo.h>
+
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 
 #include <utility>
 
@@ -128,10 +131,48 @@ CPaintDC::CPaintDC(CWnd* pWnd)
         return;
     m_pImpl->owned = std::make_unique<wxPaintDC>(pWindow);
     m_pImpl->dc = m_pImpl->owned.get();
+    m_pImpl->pCoverage = CPaintCoverage::For(pWindow);
     m_hDC = reinterpret_cast<HDC>(m_pImpl.get());
 }
 
-CPaintDC::~CPaintDC() = default;
+CPaintDC::~CPaintDC()
+{
+    if (m_pImpl->pCoverage && m_pImpl->dc)
+        m_pImpl->pCoverage->FillUncovered(*m_pImpl->dc);
+}
+
+namespace {
+CPaintCoverage* g_pPaintCoverage = nullptr;
+} // namespace
+
+CPaintCoverage::CPaintCoverage(wxWindow* pWindow) : m_pWindow(pWindow), m_pOuter(g_pPaintCoverage)
+{
+    g_pPaintCoverage = this;
+}
+
+CPaintCoverage::~CPaintCoverage()
+{
+    if (!m_bFilled && m_pWindow) {
+        wxPaintDC dc(m_pWindow);
+        FillUncovered(dc);
+    }
+    g_pPaintCoverage = m_pOuter;
+}
+
+CPaintCoverage* CPaintCoverage::For(const wxWindow* pWindow)
+{
+    for (CPaintCoverage* pCoverage = g_pPaintCoverage; pCoverage; pCoverage = pCoverage->m_pOuter) {
+        if (pCoverage->m_pWindow == pWindow)
+            return pCoverage;
+    }
+    return nullptr;
+}
+
+void CPaintCoverage::Cover(int x, int y, int nWidth, int nHeight)
+{
+    if (!m_bFilled && nWidth > 0 && nHeight > 0)
+        m_covered.Union(x, y, nWidth, nHeight);
+}
 
 void AttachWxDC(CDC* pDC, wxDC* pWxDC)
 {
@@ -142,6 +183,12 @@ void AttachWxDC(CDC* pDC, wxDC* pWxDC)
     impl.dc = pWxDC;
     impl.memory = dynamic_cast<wxMemoryDC*>(pWxDC);
     pDC->m_hDC = pWxDC ? reinterpret_cast<HDC>(&impl) : nullptr;
+}
+
+cairo_t* NativeCairo(wxDC& dc)
+{
+    wxGraphicsContext* pGraphics = dc.GetGraphicsContext();
+    return pGraphics ? static_cast<cairo_t*>(pGraphics->GetNativeContext()) : nullptr;
 }
 
 wxDC* GetWxDC(CDC* pDC)

@@ -13,7 +13,9 @@
 #include <string>
 #include <unordered_map>
 
-struct _PangoLayout;
+struct _cairo;
+class CPaintCoverage;
+struct CachedLayout;
 
 // A platform font and what measuring it costs, made once per face, size and weight and shared by
 // every CFont asking for the same: fonts come and go with each label, measurements stay.
@@ -23,7 +25,7 @@ struct CachedFont {
     int nLineHeight = -1;
     // Single-line widths and laid-out lines by UTF-8 text; each emptied when it grows past kMaxTexts.
     std::unordered_map<std::string, int> widths;
-    std::unordered_map<std::string, std::shared_ptr<_PangoLayout>> layouts;
+    std::unordered_map<std::string, std::shared_ptr<CachedLayout>> layouts;
     static constexpr std::size_t kMaxTexts = 256;
 };
 
@@ -46,6 +48,8 @@ struct CDC::Impl {
     // Null for the default font.
     std::shared_ptr<CachedFont> pFontCache;
     CBitmap* pBitmap = nullptr;
+    // A paint context's record of what it covers, when its window skips the erase pass.
+    CPaintCoverage* pCoverage = nullptr;
 
     int rop = R2_COPYPEN;
     COLORREF bkColor = kDefaultBkColor;
@@ -65,6 +69,9 @@ struct CDC::Impl {
         return !memory || memory->GetSelectedBitmap().IsOk();
     }
 };
+
+// The cairo context a wx context draws through (every one does on GTK 3), or null.
+_cairo* NativeCairo(wxDC& dc);
 
 inline wxColour ToWxColour(COLORREF color)
 {

@@ -2,14 +2,16 @@
 #include "core/draw/DcImpl.h"
 
 #include "core/TextCodec.h"
+#include "core/draw/DcWx.h"
 
 #include <wx/arrstr.h>
 #include <wx/fontutil.h>
-#include <wx/graphics.h>
 
 #include <pango/pangocairo.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,33 +54,105 @@ int TextWidth(wxDC& dc, CachedFont* pCached, const wxString& line)
     return width;
 }
 
-// Shows a line as wx does on GTK, through a pango layout on the context's cairo surface, but with
-// the layout kept: shaping the text is most of what drawing it costs. Other contexts, and text
-// with a background of its own, go through wx.
-void ShowLine(wxDC& dc, CachedFont* pCached, const wxString& line, int x, int y, const wxColour& color, bool bOpaque)
+using FontOptions = std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)>;
+
+FontOptions OptionsOf(cairo_t* pCairo)
 {
-    wxGraphicsContext* pGraphics = dc.GetGraphicsContext();
-    cairo_t* pCairo = pGraphics ? static_cast<cairo_t*>(pGraphics->GetNativeContext()) : nullptr;
+    FontOptions pOptions(cairo_font_options_create(), cairo_font_options_destroy);
+    cairo_get_font_options(pCairo, pOptions.get());
+    return pOptions;
+}
+
+FontOptions OptionsOfTarget(cairo_t* pCairo)
+{
+    FontOptions pOptions(cairo_font_options_create(), cairo_font_options_destroy);
+    cairo_surface_get_font_options(cairo_get_target(pCairo), pOptions.get());
+    return pOptions;
+}
+
+} // namespace
+
+// A laid-out line, the context state it was laid out for, and the pixels its ink covers. Pango lays
+// a layout out again after every pango_cairo_update_layout, changed or not, so the layout is updated
+// only when the matrix or the font options it was made for differ.
+struct CachedLayout {
+    CachedLayout(cairo_t* pCairo, const PangoFontDescription* pFont, const std::string& text)
+        : pLayout(pango_cairo_create_layout(pCairo), g_object_unref), pOptions(OptionsOf(pCairo)),
+          pTargetOptions(OptionsOfTarget(pCairo))
+    {
+        cairo_get_matrix(pCairo, &matrix);
+        pango_layout_set_font_description(pLayout.get(), pFont);
+        pango_layout_set_text(pLayout.get(), text.data(), static_cast<int>(text.size()));
+        pango_layout_get_pixel_extents(pLayout.get(), &ink, nullptr);
+    }
+
+    void UpdateFor(cairo_t* pCairo)
+    {
+        cairo_matrix_t now;
+        cairo_get_matrix(pCairo, &now);
+        FontOptions pNowOptions = OptionsOf(pCairo);
+        FontOptions pNowTargetOptions = OptionsOfTarget(pCairo);
+        const bool bSameMatrix =
+            now.xx == matrix.xx && now.yx == matrix.yx && now.xy == matrix.xy && now.yy == matrix.yy;
+        if (bSameMatrix && cairo_font_options_equal(pNowOptions.get(), pOptions.get())
+            && cairo_font_options_equal(pNowTargetOptions.get(), pTargetOptions.get()))
+            return;
+        pango_cairo_update_layout(pCairo, pLayout.get());
+        pango_layout_get_pixel_extents(pLayout.get(), &ink, nullptr);
+        matrix = now;
+        pOptions = std::move(pNowOptions);
+        pTargetOptions = std::move(pNowTargetOptions);
+    }
+
+    // Whether the ink, with a pixel to spare for antialiasing, stays inside the rectangle at (x, y).
+    bool InkInside(int x, int y, const PixelRect& rect) const
+    {
+        return x + ink.x - 1 >= rect.x && y + ink.y - 1 >= rect.y && x + ink.x + ink.width + 1 <= rect.x + rect.width
+            && y + ink.y + ink.height + 1 <= rect.y + rect.height;
+    }
+
+    std::unique_ptr<PangoLayout, decltype(&g_object_unref)> pLayout;
+    cairo_matrix_t matrix{};
+    FontOptions pOptions;
+    FontOptions pTargetOptions;
+    PangoRectangle ink{};
+};
+
+namespace {
+
+CachedLayout* FindLayout(cairo_t* pCairo, CachedFont& cached, const wxString& line)
+{
+    std::string text = line.utf8_string();
+    auto found = cached.layouts.find(text);
+    if (found != cached.layouts.end()) {
+        found->second->UpdateFor(pCairo);
+        return found->second.get();
+    }
+    if (cached.layouts.size() >= CachedFont::kMaxTexts)
+        cached.layouts.clear();
+    auto pLayout = std::make_shared<CachedLayout>(pCairo, cached.font.GetNativeFontInfo()->description, text);
+    return cached.layouts.emplace(std::move(text), std::move(pLayout)).first->second.get();
+}
+
+// Shows a line as wx does on GTK, through a pango layout on the context's cairo surface, but with
+// the layout kept: shaping the text is most of what drawing it costs. Clipped only where its ink
+// reaches the rectangle's edge. Other contexts, and text with a background of its own, go through wx.
+void ShowLine(wxDC& dc, CachedFont* pCached, const wxString& line, int x, int y, const wxColour& color, bool bOpaque,
+    const PixelRect& clip, std::optional<wxDCClipper>& clipper)
+{
+    cairo_t* pCairo = NativeCairo(dc);
     if (!pCached || bOpaque || !pCairo || !pCached->font.GetNativeFontInfo()) {
+        if (!clipper)
+            clipper.emplace(dc, wxRect(clip.x, clip.y, clip.width, clip.height));
         dc.DrawText(line, x, y);
         return;
     }
-    const std::string text = line.utf8_string();
-    auto found = pCached->layouts.find(text);
-    if (found == pCached->layouts.end()) {
-        if (pCached->layouts.size() >= CachedFont::kMaxTexts)
-            pCached->layouts.clear();
-        std::shared_ptr<_PangoLayout> pLayout(pango_cairo_create_layout(pCairo), g_object_unref);
-        pango_layout_set_font_description(pLayout.get(), pCached->font.GetNativeFontInfo()->description);
-        pango_layout_set_text(pLayout.get(), text.data(), static_cast<int>(text.size()));
-        found = pCached->layouts.emplace(text, std::move(pLayout)).first;
-    } else {
-        pango_cairo_update_layout(pCairo, found->second.get());
-    }
-    _PangoLayout* pLayout = found->second.get();
+    CachedLayout* pLayout = FindLayout(pCairo, *pCached, line);
+    if (!clipper && !pLayout->InkInside(x, y, clip))
+        clipper.emplace(dc, wxRect(clip.x, clip.y, clip.width, clip.height));
     cairo_set_source_rgba(pCairo, color.Red() / 255.0, color.Green() / 255.0, color.Blue() / 255.0, color.Alpha() / 255.0);
     cairo_move_to(pCairo, x, y);
-    pango_cairo_show_layout(pCairo, pLayout);
+    pango_cairo_show_layout(pCairo, pLayout->pLayout.get());
 }
 
 } // namespace
@@ -94,6 +168,8 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat)
         return 0;
 
     wxDC& dc = *m_pImpl->dc;
+    if (m_pImpl->pCoverage)
+        m_pImpl->pCoverage->FillUncovered(dc);
     CachedFont* pCached = m_pImpl->pFontCache.get();
     const wxFont& font = pCached ? pCached->font : *wxNORMAL_FONT;
     // Setting a font or colour makes wx build its text brush again; most labels repeat the last ones.
@@ -129,13 +205,13 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat)
     int y = rc.top;
     if (bSingleLine && (nFormat & DT_VCENTER))
         y = (rc.top + rc.bottom - lineHeight) / 2;
-    wxDCClipper clipper(dc, wxRect(clip.x, clip.y, clip.width, clip.height));
+    std::optional<wxDCClipper> clipper;
     for (wxString line : lines) {
         line.Replace(wxS("\r"), wxEmptyString);
         int x = rc.left;
         if (nFormat & DT_CENTER)
             x = (rc.left + rc.right - TextWidth(dc, pCached, line)) / 2;
-        ShowLine(dc, pCached, line, x, y, foreground, m_pImpl->bkMode == OPAQUE);
+        ShowLine(dc, pCached, line, x, y, foreground, m_pImpl->bkMode == OPAQUE, clip, clipper);
         y += lineHeight;
     }
     return textHeight;

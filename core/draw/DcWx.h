@@ -9,6 +9,8 @@
 
 #include <wx/dc.h>
 #include <wx/font.h>
+#include <wx/region.h>
+#include <wx/window.h>
 
 // Makes pDC draw on a wx device context it does not own (a wxPaintDC the window opened itself, a
 // wxMemoryDC in a test); null detaches. The wx context must outlive the attachment. Attaching keeps
@@ -22,3 +24,30 @@ wxDC* GetWxDC(CDC* pDC);
 wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName);
 // The screen's pixels per inch; 96 when it cannot tell.
 int ScreenPixelsPerInch();
+// Makes the toolkit's font map, whose creation sets fontconfig loading on a thread of pango's: called
+// at start-up, that load overlaps the window's creation instead of holding up the first text measured.
+void StartFontLoading();
+
+// Lets a window paint without wx's erase pass (wxBG_STYLE_PAINT) and still show every pixel the erase
+// gave. While the scope lasts, the CPaintDCs opened on its window record what they cover opaquely
+// (copies, boxes); the rest of the client area is filled in the window's background colour before
+// any other drawing, or at the end of the paint at the latest.
+class CPaintCoverage {
+public:
+    explicit CPaintCoverage(wxWindow* pWindow);
+    CPaintCoverage(const CPaintCoverage&) = delete;
+    CPaintCoverage& operator=(const CPaintCoverage&) = delete;
+    ~CPaintCoverage();
+
+    // The scope open on pWindow, or null.
+    static CPaintCoverage* For(const wxWindow* pWindow);
+    void Cover(int x, int y, int nWidth, int nHeight);
+    // Fills what nothing has covered yet, once a paint.
+    void FillUncovered(wxDC& dc);
+
+private:
+    wxWindow* m_pWindow;
+    wxRegion m_covered;
+    bool m_bFilled = false;
+    CPaintCoverage* m_pOuter;
+};

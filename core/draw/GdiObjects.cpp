@@ -4,7 +4,9 @@
 #include "core/draw/DcWx.h"
 #include "core/FontFace.h"
 
-#include <wx/dcscreen.h>
+#include <wx/gdicmn.h>
+
+#include <pango/pangocairo.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -16,10 +18,16 @@
 int ScreenPixelsPerInch()
 {
     static const int ppi = [] {
-        const int measured = wxScreenDC().GetPPI().y;
+        // What a screen context reports, without making one on the root window.
+        const int measured = wxGetDisplayPPI().y;
         return measured > 0 ? measured : 96;
     }();
     return ppi;
+}
+
+void StartFontLoading()
+{
+    pango_cairo_font_map_get_default();
 }
 
 wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName)

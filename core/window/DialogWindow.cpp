@@ -6,6 +6,7 @@
 #include "core/DialogUnits.h"
 #include "core/window/ProgramEnd.h"
 #include "core/window/WinApp.h"
+#include "core/draw/DcWx.h"
 #include "core/draw/WxHandles.h"
 
 #include <wx/menu.h>
@@ -176,9 +177,11 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
     CDialog::Impl& impl = *m_pOwner->m_pImpl;
     const wxFont font = MakeDialogFont(dialogTemplate);
     SetFont(font);
-    // Colours of its own spare every paint a lookup in GTK's style system.
+    // Colours of its own spare every paint a lookup in GTK's style system. No erase pass: the paint
+    // fills what its copies and boxes leave uncovered in the same colour (see CPaintCoverage).
     SetBackgroundColour(GetBackgroundColour());
     SetForegroundColour(GetForegroundColour());
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
     int nLettersWidth = 0;
     int nHeight = 0;
     GetTextExtent(kBaseUnitLetters, &nLettersWidth, &nHeight, nullptr, nullptr, &font);
@@ -258,6 +261,7 @@ void CDialogWindow::FocusKeySinkIfIdle()
 
 void CDialogWindow::OnPaintEvent(wxPaintEvent& event)
 {
+    CPaintCoverage coverage(this);
     if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
         event.Skip();
 }

@@ -3,6 +3,7 @@
 #include "core/window/WinApp.h"
 
 #include "core/window/Icon.h"
+#include "core/draw/DcWx.h"
 #include "core/window/NativeDialogs.h"
 #include "core/window/ProgramEnd.h"
 
@@ -72,6 +73,7 @@ int AfxWinMain(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(ReportAssert);
+    StartFontLoading();
     AfxInstallNativeDialogs();
     AfxInstallProgramEnd();
     int nExitCode = 0;

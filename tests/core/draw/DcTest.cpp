@@ -12,6 +12,13 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace {
 
 constexpr COLORREF kPaper = RGB(20, 120, 60);
@@ -315,6 +322,133 @@ TEST(PaintDc, InsideTheWindowsPaintHandler_HasTheWindowToDrawOn)
     EXPECT_TRUE(bPainted);
     EXPECT_TRUE(bDrawn);
     pFrame->Destroy();
+}
+
+// A window without wx's erase pass shows its background colour wherever its paint left no copy or box,
+// and what else the paint draws lands on that background, not under it.
+TEST(PaintCoverage, WithoutTheErasePass_TheUncoveredRestShowsTheBackgroundColour)
+{
+    constexpr COLORREF kBackground = RGB(200, 40, 160);
+    constexpr COLORREF kCopy = RGB(0, 200, 0);
+    constexpr COLORREF kBox = RGB(10, 40, 220);
+    CFrameSurface source(200, 150, kCopy);
+    const auto copy = [&](CDC& dc) { dc.BitBlt(10, 10, 60, 40, source.GetDC(), 10, 10, SRCCOPY); };
+    const auto box = [](CDC& dc) {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, kBox);
+        CBrush brush;
+        brush.CreateSolidBrush(kBox);
+        dc.SelectObject(&pen);
+        dc.SelectObject(&brush);
+        Rectangle(dc.m_hDC, 100, 20, 140, 60);
+        dc.SelectObject(static_cast<CPen*>(nullptr));
+        dc.SelectObject(static_cast<CBrush*>(nullptr));
+    };
+    // White text over the copy's corner and the background beside it.
+    const auto text = [](CDC& dc) {
+        CFont font;
+        font.CreatePointFont(200, kGothic);
+        dc.SelectObject(&font);
+        dc.SetTextColor(RGB(255, 255, 255));
+        dc.SetBkMode(TRANSPARENT);
+        RECT rc{50, 30, 110, 70};
+        dc.DrawText("MMMM", -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc.SelectObject(static_cast<CFont*>(nullptr));
+    };
+    struct Spot {
+        int x;
+        int y;
+        COLORREF color;
+    };
+    struct Case {
+        const char* pszWhy;
+        bool bPaintDC;
+        std::function<void(CDC&)> paint;
+        std::vector<Spot> spots;
+        bool bWhiteInText;
+    };
+    const Case cases[] = {
+        {"copies and boxes only: the rest filled at the end", true,
+            [&](CDC& dc) {
+                copy(dc);
+                box(dc);
+            },
+            {{11, 11, kCopy}, {69, 49, kCopy}, {120, 40, kBox}, {5, 5, kBackground}, {180, 120, kBackground},
+                {70, 50, kBackground}},
+            false},
+        {"text after a copy: the rest filled before the text, the copy kept", true,
+            [&](CDC& dc) {
+                copy(dc);
+                text(dc);
+                box(dc);
+            },
+            {{11, 11, kCopy}, {139, 59, kBox}, {5, 5, kBackground}, {180, 120, kBackground}}, true},
+        {"no paint context opened: the whole client area filled", false, nullptr,
+            {{0, 0, kBackground}, {100, 75, kBackground}, {199, 149, kBackground}}, false},
+    };
+    Display* pDisplay = XOpenDisplay(nullptr);
+    ASSERT_NE(pDisplay, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        auto* pFrame = new wxFrame(nullptr, wxID_ANY, "coverage", wxPoint(0, 0), wxDefaultSize);
+        pFrame->SetBackgroundColour(wxColour(GetRValue(kBackground), GetGValue(kBackground), GetBValue(kBackground)));
+        pFrame->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        CWnd wnd;
+        wnd.m_hWnd = AfxMakeHwnd(pFrame);
+        int nPaints = 0;
+        pFrame->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+            CPaintCoverage coverage(pFrame);
+            if (c.bPaintDC) {
+                CPaintDC dc(&wnd);
+                c.paint(dc);
+            }
+            ++nPaints;
+        });
+        pFrame->Show();
+        pFrame->SetClientSize(200, 150);
+        pFrame->Refresh();
+        const auto pixelAt = [&](int x, int y) {
+            const wxPoint at = pFrame->ClientToScreen(wxPoint(x, y));
+            XImage* pImage = XGetImage(pDisplay, DefaultRootWindow(pDisplay), at.x, at.y, 1, 1, AllPlanes, ZPixmap);
+            if (!pImage)
+                return COLORREF{0xFFFFFFFF};
+            const unsigned long pixel = XGetPixel(pImage, 0, 0);
+            XDestroyImage(pImage);
+            return RGB(static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                static_cast<int>(pixel & 0xFF));
+        };
+        const auto allAsExpected = [&] {
+            for (const Spot& spot : c.spots) {
+                if (pixelAt(spot.x, spot.y) != spot.color)
+                    return false;
+            }
+            if (!c.bWhiteInText)
+                return true;
+            for (int y = 30; y < 70; ++y) {
+                for (int x = 70; x < 100; ++x) {
+                    if (pixelAt(x, y) == RGB(255, 255, 255))
+                        return true;
+                }
+            }
+            return false;
+        };
+        // The display decides when the paint comes and shows: a bounded wait for it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool bShown = false;
+        while (!bShown && std::chrono::steady_clock::now() < deadline) {
+            wxYield();
+            bShown = nPaints > 0 && allAsExpected();
+            if (!bShown)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_GT(nPaints, 0);
+        for (const Spot& spot : c.spots)
+            EXPECT_EQ(pixelAt(spot.x, spot.y), spot.color) << "at " << spot.x << ", " << spot.y;
+        EXPECT_TRUE(bShown);
+        pFrame->Destroy();
+        wxYield();
+    }
+    XCloseDisplay(pDisplay);
 }
 
 } // namespace
