@@ -154,9 +154,14 @@ void CGameDlg::OnRead()
 
 void CGameDlg::OnLButtonDblClk(UINT, POINT point)
 {
+    DoubleClickAt(point);
+    Default();
+}
+
+void CGameDlg::DoubleClickAt(POINT point)
+{
     if (m_worker.m_bRunning == 1)
         m_worker.AddClick(point.x, point.y);
-    Default();
 }
 
 void CGameDlg::OnTimer(UINT_PTR nIDEvent)
@@ -167,6 +172,12 @@ void CGameDlg::OnTimer(UINT_PTR nIDEvent)
 }
 
 void CGameDlg::OnLButtonUp(UINT, POINT point)
+{
+    ReleaseAt(point);
+    Default();
+}
+
+void CGameDlg::ReleaseAt(POINT point)
 {
     if (!m_board.m_bInGame) {
         if (m_board.PtInStart(point)) {
@@ -187,7 +198,6 @@ void CGameDlg::OnLButtonUp(UINT, POINT point)
         InvalidateRect(nullptr, TRUE);
         m_worker.RequestStop();
     }
-    Default();
 }
 
 // Only a change of hover changes a pixel; the worker asks for its own repaints.

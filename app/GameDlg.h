@@ -47,6 +47,10 @@ protected:
 
 private:
     RECT GetPlaceholderRect(int nID) const;
+    // What a double-click and a release over the drawn buttons do, for the mouse and the keys alike;
+    // only the mouse's own messages go on to the default handling.
+    void DoubleClickAt(POINT point);
+    void ReleaseAt(POINT point);
 
     static inline PaintObserver s_fnPaintObserver = nullptr;
 };

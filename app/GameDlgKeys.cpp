@@ -1,5 +1,5 @@
 // The main dialog's keys: Tab, the arrows, Home and End move the board's focus; Return, the keypad's
-// Enter and Space press the focused item through the mouse's own handlers.
+// Enter and Space press the focused item as the mouse does.
 #include "app/GameDlg.h"
 
 #include <optional>
@@ -49,9 +49,10 @@ void CGameDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     InvalidateRect(nullptr, FALSE);
     // A card is turned by a double-click and a drawn button acts on the release, wherever the
-    // press was: so the key gives the focused item's centre to the handler the mouse would reach.
+    // press was: so the key gives the focused item's centre to what the mouse would reach. The key
+    // is handled here, so it does not go on to the toolkit.
     if (item.kind == FocusKind::Card)
-        OnLButtonDblClk(0, CentreOf(item.rect));
+        DoubleClickAt(CentreOf(item.rect));
     else
-        OnLButtonUp(0, CentreOf(item.rect));
+        ReleaseAt(CentreOf(item.rect));
 }

@@ -50,6 +50,6 @@ private:
     CellEnds m_nEnds{0, 1, 2, 3, 4};
 
 public:
-    // Nothing sets or reads it; it fills what would otherwise be padding.
+    // Only Reset clears it and nothing reads it; it fills what would otherwise be padding.
     int m_nExtra = 0;
 };

@@ -1,4 +1,4 @@
-// The program's icons: registered as XPM data, loaded once and kept until the program ends.
+// The program's icons: registered as XPM data (and PNG for the larger sizes), loaded once and kept until the program ends.
 #include "core/window/Icon.h"
 
 #include "core/draw/WxHandles.h"
