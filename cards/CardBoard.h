@@ -18,6 +18,7 @@
 #include "words/WordList.h"
 
 #include <functional>
+#include <vector>
 
 class CCardBoard : public CScreen {
 public:
@@ -46,13 +47,15 @@ public:
 
     // Drawing (render/CardBoardDraw.cpp).
     void Draw(CDC* pDC, CString strStatus) override;
-    void DrawCards(CDC* pDC);
+    // Returns where the cards it drew lie, so that the ring of the same frame goes by the same cards.
+    std::vector<RECT> DrawCards(CDC* pDC);
 
     // Keyboard focus (render/CardBoardFocus.cpp).
     // What the focus can go to on the screen shown; the cards copied under the card-table lock.
     FocusLayout GetFocusLayout();
-    // The ring over the focused item, once a key has shown it; on a frame without, nothing at all.
-    void DrawFocus(CDC* pDC);
+    // The ring over the focused item of the screen drawn, among the cards drawn, once a key has
+    // shown it; on a frame without, nothing at all.
+    void DrawFocus(CDC* pDC, BOOL bInGame, std::vector<RECT> cards);
 
     CLockedList<CCard> m_cards;
     CWordList m_wordList;

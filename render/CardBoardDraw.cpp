@@ -2,6 +2,7 @@
 #include "cards/CardBoard.h"
 #include "render/Painter.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,21 +36,24 @@ bool Overlaps(const RECT& a, const RECT& b)
 void CCardBoard::Draw(CDC* pDC, CString strStatus)
 {
     DrawBackground(pDC, kBoardColor);
-    if (!m_bInGame) {
+    // One reading of the screen for the whole frame: the worker may end the game meanwhile.
+    const BOOL bInGame = m_bInGame.load();
+    std::vector<RECT> cards;
+    if (!bInGame) {
         DrawTitle(pDC);
         DrawMenuButtons(pDC, kButtonFontSize);
     } else {
-        DrawCards(pDC);
+        cards = DrawCards(pDC);
         DrawMessage(pDC, strStatus, kMessageFontSize, kMessageColor);
         // Only the board's area of this surface is ever copied; a Stop button outside it shows
         // through a surface of its own.
         if (Overlaps(m_rcStop, m_rcBoard))
             DrawStopButton(pDC);
     }
-    DrawFocus(pDC);
+    DrawFocus(pDC, bInGame, std::move(cards));
 }
 
-void CCardBoard::DrawCards(CDC* pDC)
+std::vector<RECT> CCardBoard::DrawCards(CDC* pDC)
 {
     // The worker may remove cards at any moment: copy what is drawn under the card-table lock and
     // draw from the copies without it.
@@ -58,7 +62,7 @@ void CCardBoard::DrawCards(CDC* pDC)
         CSingleLock lock(GetCardTableLock(), TRUE);
         const int nCount = m_cards.GetCount();
         if (nCount == 0)
-            return;
+            return {};
         snapshots.reserve(static_cast<std::size_t>(nCount));
         for (int i = 0; i < nCount; ++i) {
             const CCard* pCard = m_cards.GetAt(i);
@@ -71,8 +75,11 @@ void CCardBoard::DrawCards(CDC* pDC)
         }
     }
 
+    std::vector<RECT> drawn;
+    drawn.reserve(snapshots.size());
     CPainter painter(pDC, FALSE);
     for (CardSnapshot& card : snapshots) {
+        drawn.push_back(card.rect);
         if (card.bFaceUp) {
             painter.DrawBox(card.rect, kShadowColor, kShadowColor);
             OffsetRect(&card.rect, -kFaceLift, -kFaceLift);
@@ -83,4 +90,5 @@ void CCardBoard::DrawCards(CDC* pDC)
             painter.DrawBox(card.rect, kCardFrameColor, kCardBackColor);
         }
     }
+    return drawn;
 }

@@ -1,30 +1,44 @@
 // The board's side of the keyboard focus: what can be pressed on the screen shown, and its ring.
 #include "cards/CardBoard.h"
 
-FocusLayout CCardBoard::GetFocusLayout()
+#include <utility>
+#include <vector>
+
+namespace {
+FocusLayout MakeFocusLayout(const CCardBoard& board, BOOL bInGame, std::vector<RECT> cards)
 {
     FocusLayout layout;
-    layout.bInGame = m_bInGame.load();
-    layout.rcRead = m_rcRead;
-    layout.rcStart = m_rcStart;
-    layout.rcExit = m_rcExit;
-    layout.rcStop = m_rcStop;
-    if (layout.bInGame) {
+    layout.bInGame = bInGame;
+    layout.rcRead = board.m_rcRead;
+    layout.rcStart = board.m_rcStart;
+    layout.rcExit = board.m_rcExit;
+    layout.rcStop = board.m_rcStop;
+    if (bInGame)
+        layout.cards = std::move(cards);
+    return layout;
+}
+} // namespace
+
+FocusLayout CCardBoard::GetFocusLayout()
+{
+    const BOOL bInGame = m_bInGame.load();
+    std::vector<RECT> cards;
+    if (bInGame) {
         CSingleLock lock(GetCardTableLock(), TRUE);
         for (int i = 0; i < m_cards.GetCount(); ++i) {
             if (const CCard* pCard = m_cards.GetAt(i))
-                layout.cards.push_back(pCard->m_rect);
+                cards.push_back(pCard->m_rect);
         }
     }
-    return layout;
+    return MakeFocusLayout(*this, bInGame, std::move(cards));
 }
 
-void CCardBoard::DrawFocus(CDC* pDC)
+void CCardBoard::DrawFocus(CDC* pDC, BOOL bInGame, std::vector<RECT> cards)
 {
-    m_focus.NoteScreen(m_bInGame);
+    m_focus.NoteScreen(bInGame);
     SetRectEmpty(&m_rcFocusRing);
     if (!m_focus.IsRingShown())
         return;
-    m_rcFocusRing = m_focus.GetRingItem(GetFocusLayout()).rect;
+    m_rcFocusRing = m_focus.GetRingItem(MakeFocusLayout(*this, bInGame, std::move(cards))).rect;
     DrawFocusRing(pDC);
 }
