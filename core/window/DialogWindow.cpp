@@ -310,8 +310,7 @@ void CDialogWindow::OnCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     // A key held down comes again with no release in between. wxGTK leaves the event's own repeat
     // flag unset (uninitialised), so the dialog keeps count itself.
-    const bool bRepeat = key == m_nKeyDown;
-    m_nKeyDown = key;
+    const bool bRepeat = !m_keysDown.insert(key).second;
     if (key == WXK_ESCAPE) {
         Command(IDCANCEL);
         return;
@@ -331,15 +330,14 @@ void CDialogWindow::OnCharHook(wxKeyEvent& event)
 
 void CDialogWindow::OnKeyUp(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == m_nKeyDown)
-        m_nKeyDown = 0;
+    m_keysDown.erase(event.GetKeyCode());
     event.Skip();
 }
 
 // Its release goes to whichever window has the focus now, a file chooser or a menu.
 void CDialogWindow::OnKeySinkFocusLost(wxFocusEvent& event)
 {
-    m_nKeyDown = 0;
+    m_keysDown.clear();
     event.Skip();
 }
 
