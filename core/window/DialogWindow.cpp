@@ -310,7 +310,8 @@ void CDialogWindow::OnCharHook(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     // A key held down comes again with no release in between. wxGTK leaves the event's own repeat
     // flag unset (uninitialised), so the dialog keeps count itself.
-    const bool bRepeat = !m_keysDown.insert(key).second;
+    const bool bRepeat = key == m_nKeyDown;
+    m_nKeyDown = key;
     if (key == WXK_ESCAPE) {
         Command(IDCANCEL);
         return;
@@ -330,14 +331,15 @@ void CDialogWindow::OnCharHook(wxKeyEvent& event)
 
 void CDialogWindow::OnKeyUp(wxKeyEvent& event)
 {
-    m_keysDown.erase(event.GetKeyCode());
+    if (event.GetKeyCode() == m_nKeyDown)
+        m_nKeyDown = 0;
     event.Skip();
 }
 
 // Its release goes to whichever window has the focus now, a file chooser or a menu.
 void CDialogWindow::OnKeySinkFocusLost(wxFocusEvent& event)
 {
-    m_keysDown.clear();
+    m_nKeyDown = 0;
     event.Skip();
 }
 

@@ -14,7 +14,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 // The message being handled: Default marks it for the platform's own handling afterwards.
@@ -76,8 +75,8 @@ private:
     // A child window, which wx destroys with this one.
     CKeySink* m_pKeySink = nullptr;
     CPressClassifier m_leftPresses;
-    // The keys held down, each until the key sink sees it released or loses the focus.
-    std::set<int> m_keysDown;
+    // The key pressed last, until the key sink sees it released or loses the focus; 0 when none.
+    int m_nKeyDown = 0;
 };
 
 // A timer of SetTimer: each tick reaches the dialog's OnTimer with the timer's id.
