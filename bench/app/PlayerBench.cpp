@@ -5,6 +5,8 @@
 // repaint beside the bare copy (bench_render, run on the same server).
 // TWINFLIP_BASELINE=path/to/an/older/twinflip adds that program's figures beside the game's.
 #include "core/Rect.h"
+#include "tests/support/ProbeReader.h"
+#include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
 
 #include <X11/Xlib.h>
@@ -22,7 +24,10 @@ namespace {
 using namespace std::chrono_literals;
 using xsession::CChildProcess;
 using xsession::CXServer;
+using xsession::Centre;
 using xsession::Clock;
+using xsession::Median;
+using xsession::Probe;
 
 constexpr int kLaunches = 10;
 constexpr int kHoverRuns = 5;
@@ -30,70 +35,8 @@ constexpr auto kHoverTime = 4s;
 constexpr auto kMovePeriod = 20ms;
 constexpr int kGames = 5;
 
-struct Rects {
-    std::map<std::string, RECT> rects;
-    POINT origin{};
-    std::vector<RECT> cards;
-    std::vector<bool> faceUp;
-    bool bGame = false;
-};
-
-Rects ReadProbe(const std::string& path)
-{
-    std::ifstream in(path);
-    Rects probe;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        fields >> key;
-        if (key == "origin") {
-            fields >> probe.origin.x >> probe.origin.y;
-        } else if (key == "screen") {
-            std::string screen;
-            fields >> screen;
-            probe.bGame = screen == "game";
-        } else if (key == "card") {
-            RECT rc;
-            int nPair = 0;
-            int nFaceUp = 0;
-            fields >> rc.left >> rc.top >> rc.right >> rc.bottom >> nPair >> nFaceUp;
-            probe.cards.push_back(rc);
-            probe.faceUp.push_back(nFaceUp != 0);
-        } else if (key == "board" || key == "start" || key == "read" || key == "stop" || key == "exit") {
-            RECT& rc = probe.rects[key];
-            fields >> rc.left >> rc.top >> rc.right >> rc.bottom;
-        }
-    }
-    return probe;
-}
-
-POINT Centre(const RECT& rc)
-{
-    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
-
-// Polled every 200 us: the shared WaitFor sleeps 20 ms between looks, too coarse for a launch of
-// tens of milliseconds.
-bool PollFor(const std::function<bool()>& condition, std::chrono::seconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(200us);
-    }
-    return condition();
-}
-
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+// The launch takes tens of milliseconds: the probe is looked for far more often than the tests do.
+constexpr auto kPollPeriod = 200us;
 
 class CBench {
 public:
@@ -113,8 +56,7 @@ public:
     {
         std::filesystem::remove(m_probe);
         return std::make_unique<CChildProcess>(std::vector<std::string>{program},
-            std::vector<std::string>{"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe,
-                "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GDK_GL=disable"});
+            xsession::ToolkitEnv({"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe}));
     }
 
     // Seconds from the launch to the first paint; negative when none came.
@@ -122,7 +64,7 @@ public:
     {
         const auto start = Clock::now();
         std::unique_ptr<CChildProcess> pProgram = Launch(program);
-        if (!PollFor([&] { return std::filesystem::exists(m_probe); }, 30s))
+        if (!xsession::WaitFor([&] { return std::filesystem::exists(m_probe); }, 30s, kPollPeriod))
             return -1;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         Stop(*pProgram);
@@ -133,7 +75,7 @@ public:
     bool LearnLayout(const std::string& game)
     {
         std::unique_ptr<CChildProcess> pGame = Launch(game);
-        const bool bOk = WaitForProbe([](const Rects& probe) { return probe.rects.count("start") > 0; }, 30s);
+        const bool bOk = WaitForProbe([](const Probe& probe) { return probe.rects.count("start") > 0; }, 30s);
         m_layout = m_last;
         const POINT window = WindowOrigin(pGame->GetPid());
         m_clientOffset = POINT{m_layout.origin.x - window.x, m_layout.origin.y - window.y};
@@ -178,28 +120,27 @@ public:
         std::vector<double> times;
         for (int nGame = 0; nGame < kGames; ++nGame) {
             std::unique_ptr<CChildProcess> pGame = Launch(game);
-            if (!WaitForProbe([](const Rects& probe) { return probe.rects.count("start") > 0; }, 30s))
+            if (!WaitForProbe([](const Probe& probe) { return probe.rects.count("start") > 0; }, 30s))
                 return times;
             xsession::WaitFor([&] { return !m_server.ViewableWindows(pGame->GetPid()).empty(); }, 10s);
             Click(Centre(m_last.rects["start"]), 1);
-            const auto allDown = [](const Rects& probe) {
-                return probe.bGame && probe.cards.size() == 10 &&
-                       std::none_of(probe.faceUp.begin(), probe.faceUp.end(), [](bool b) { return b; });
+            const auto allDown = [](const Probe& probe) {
+                return probe.strScreen == "game" && probe.cards.size() == 10 &&
+                       std::none_of(probe.cards.begin(), probe.cards.end(),
+                           [](const xsession::ProbeCard& shown) { return shown.bFaceUp; });
             };
             if (!WaitForProbe(allDown, 20s))
                 return times;
             for (std::size_t nCard : {std::size_t{0}, std::size_t{9}}) {
-                const RECT card = m_last.cards[nCard];
+                const RECT card = m_last.cards[nCard].rect;
                 Click(Centre(card), 1);
                 std::this_thread::sleep_for(60ms);
                 const auto start = Clock::now();
                 Click(Centre(card), 1);
-                const auto shown = [&](const Rects& probe) {
-                    for (std::size_t i = 0; i < probe.cards.size(); ++i) {
-                        if (probe.faceUp[i] && probe.cards[i].left == card.left && probe.cards[i].top == card.top)
-                            return true;
-                    }
-                    return false;
+                const auto shown = [&](const Probe& probe) {
+                    return std::any_of(probe.cards.begin(), probe.cards.end(), [&](const xsession::ProbeCard& other) {
+                        return other.bFaceUp && other.rect.left == card.left && other.rect.top == card.top;
+                    });
                 };
                 if (!WaitForProbe(shown, 10s))
                     return times;
@@ -215,16 +156,12 @@ public:
     const std::string& GetDisplayName() const { return m_server.GetName(); }
 
 private:
-    bool WaitForProbe(const std::function<bool(const Rects&)>& condition, std::chrono::seconds timeout)
+    bool WaitForProbe(const std::function<bool(const Probe&)>& condition, std::chrono::seconds timeout)
     {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            m_last = ReadProbe(m_probe);
-            if (condition(m_last))
-                return true;
-            std::this_thread::sleep_for(200us);
-        }
-        return false;
+        return xsession::WaitFor([&] {
+            m_last = xsession::ReadProbe(m_probe).value_or(Probe{});
+            return condition(m_last);
+        }, timeout, kPollPeriod);
     }
 
     void MoveTo(POINT client)
@@ -278,8 +215,8 @@ private:
     CXServer m_server;
     Display* m_pDisplay;
     std::string m_probe;
-    Rects m_layout;
-    Rects m_last;
+    Probe m_layout;
+    Probe m_last;
     POINT m_clientOffset{};
     POINT m_moveOrigin{};
 };
@@ -289,7 +226,7 @@ std::map<std::string, double> RunPaintBench(const std::string& display)
 {
     std::map<std::string, double> medians;
     const std::optional<std::string> output = xsession::RunTool(
-        {PAINT_BENCH_EXECUTABLE, "--benchmark_format=csv"}, {"DISPLAY=" + display, "NO_AT_BRIDGE=1", "GDK_GL=disable"});
+        {PAINT_BENCH_EXECUTABLE, "--benchmark_format=csv"}, xsession::ToolkitEnv({"DISPLAY=" + display}));
     if (!output)
         return medians;
     std::istringstream lines(*output);

@@ -1,49 +1,27 @@
 // The real program: from a press of Start to the first painted frame of the new deal, pressed right
 // after Stop while the stopped game's preview still waits, beside Start pressed with no game thread
 // left; real clicks on an X server of the benchmark's own, the frames from the program's paint log.
+#include "tests/support/ProbeReader.h"
+#include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using namespace std::chrono_literals;
 using xsession::CChildProcess;
 using xsession::CXServer;
+using xsession::Median;
 
 constexpr int kPresses = 15;
-// The drawn buttons' centres in the game's layout.
-constexpr const char* kStart[] = {"253", "313"};
-constexpr const char* kStop[] = {"475", "495"};
 
-struct Paint {
-    long nPaint = 0;
-    std::chrono::microseconds time{};
-    bool bPreview = false;  // the game screen with ten cards face up
-};
-
-std::vector<Paint> ReadLog(const std::string& log)
+// The game screen with ten cards face up.
+bool IsPreview(const xsession::LoggedPaint& paint)
 {
-    std::vector<Paint> paints;
-    std::ifstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        Paint paint;
-        long long nMicroseconds = 0;
-        std::string strScreen;
-        int nCards = 0;
-        int nFaceUp = 0;
-        fields >> paint.nPaint >> nMicroseconds >> strScreen >> nCards >> nFaceUp;
-        paint.time = std::chrono::microseconds(nMicroseconds);
-        paint.bPreview = strScreen == "game" && nCards == 10 && nFaceUp == 10;
-        paints.push_back(paint);
-    }
-    return paints;
+    return paint.strScreen == "game" && paint.nCards == 10 && paint.nFaceUp == 10;
 }
 
 std::chrono::microseconds Now()
@@ -57,10 +35,10 @@ public:
     {
         std::filesystem::remove(m_probe + ".log");
         m_pProgram = std::make_unique<CChildProcess>(std::vector<std::string>{TWINFLIP_EXECUTABLE},
-            std::vector<std::string>{"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe,
-                "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GDK_GL=disable"});
+            xsession::ToolkitEnv({"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe}));
         xsession::WaitFor([&] { return !(m_windows = m_server.ViewableWindows(m_pProgram->GetPid())).empty(); }, 20s);
-        xsession::WaitFor([&] { return !ReadLog(m_probe + ".log").empty(); }, 20s);
+        // The buttons where the window laid them out, from its first frame.
+        xsession::WaitFor([&] { return (m_layout = xsession::ReadProbe(m_probe)).has_value(); }, 20s);
     }
     ~CGame()
     {
@@ -71,22 +49,24 @@ public:
         std::filesystem::remove(m_probe + ".log");
     }
 
-    bool Ready() const { return !m_windows.empty(); }
+    bool Ready() const { return !m_windows.empty() && m_layout; }
 
-    void Click(const char* const point[2])
+    void Click(const char* pszButton)
     {
-        m_server.Xdotool({"mousemove", "--window", std::to_string(*m_windows.begin()), point[0], point[1], "click", "1"});
+        const POINT centre = xsession::Centre(m_layout->rects.at(pszButton));
+        m_server.Xdotool({"mousemove", std::to_string(m_layout->origin.x + centre.x),
+            std::to_string(m_layout->origin.y + centre.y), "click", "1"});
     }
 
     // Milliseconds from the Start click to the first preview frame painted after it; negative if none.
     double PressStart()
     {
         const std::chrono::microseconds pressed = Now();
-        Click(kStart);
+        Click("start");
         double dMs = -1;
         xsession::WaitFor([&] {
-            for (const Paint& paint : ReadLog(m_probe + ".log")) {
-                if (paint.time > pressed && paint.bPreview) {
+            for (const xsession::LoggedPaint& paint : xsession::ReadPaintLog(m_probe)) {
+                if (paint.time > pressed && IsPreview(paint)) {
                     dMs = std::chrono::duration<double, std::milli>(paint.time - pressed).count();
                     return true;
                 }
@@ -96,20 +76,15 @@ public:
         return dMs;
     }
 
-    void PressStop() { Click(kStop); }
+    void PressStop() { Click("stop"); }
 
 private:
     CXServer m_server;
     std::string m_probe;
     std::unique_ptr<CChildProcess> m_pProgram;
     std::set<CXServer::XWindow> m_windows;
+    std::optional<xsession::Probe> m_layout;
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 

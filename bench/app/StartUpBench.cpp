@@ -1,6 +1,7 @@
 // From launching the program to its first painted frame, beside the same for a minimal wx dialog
 // (the floor), and from the close box to the end of the process while a game's preview sleeps.
 // Ten launches each on an X server of the benchmark's own; the medians are the figures.
+#include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
 
 #include <benchmark/benchmark.h>
@@ -52,8 +53,7 @@ std::unique_ptr<CChildProcess> Launch(const char* pszProgram, const std::string&
 {
     std::filesystem::remove(probe);
     return std::make_unique<CChildProcess>(std::vector<std::string>{pszProgram},
-        std::vector<std::string>{"DISPLAY=" + GetServer().GetName(), "TWINFLIP_TEST_PROBE=" + probe,
-            "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GDK_GL=disable"});
+        xsession::ToolkitEnv({"DISPLAY=" + GetServer().GetName(), "TWINFLIP_TEST_PROBE=" + probe}));
 }
 
 // Seconds until the probe file exists; negative when it never came.

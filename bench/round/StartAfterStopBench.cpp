@@ -4,6 +4,8 @@
 // paint, each beside a Start pressed while no thread exists, measured in the same run.
 #include "worker/GameThread.h"
 
+#include "tests/support/BoardGeometry.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -60,7 +62,7 @@ struct Sample {
 struct CGame {
     CGame()
     {
-        board.SetBoardRect(RECT{10, 10, 411, 461});
+        board.SetBoardRect(GetBoardGeometry().rcBoard);
         game.SetOwner(&window);
         game.m_pBoard = &board;
     }

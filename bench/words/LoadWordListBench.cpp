@@ -7,21 +7,18 @@
 //   bench_words --load PATH     one load (what each measured child does)
 #include "words/WordList.h"
 
+#include "tests/support/ChildProcess.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -37,21 +34,15 @@ struct Run {
 // the exec.)
 Run Measure(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
     int fds[2];
-    if (::pipe(fds) != 0)
+    if (::pipe2(fds, O_CLOEXEC) != 0)
         std::exit(1);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
     const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::perror(argv[0]);
+    std::optional<xsession::CChildProcess> child;
+    try {
+        child.emplace(args, std::vector<std::string>{}, fds[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
         std::exit(1);
     }
     ::close(fds[1]);
@@ -59,13 +50,12 @@ Run Measure(const std::vector<std::string>& args)
     char buffer[4096];
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
         output.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    // The end of its output is its exit: the reaping below polls, which is no part of the load.
     const auto end = Clock::now();
-    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[0]);
+    const std::optional<int> status = child->WaitForExit(std::chrono::minutes(5));
     const std::size_t nHwm = output.find("VmHWM:");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || nHwm == std::string::npos) {
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0 || nHwm == std::string::npos) {
         std::fprintf(stderr, "%s failed: %s\n", args[0].c_str(), output.c_str());
         std::exit(1);
     }
@@ -93,9 +83,7 @@ Run Median(const std::vector<std::string>& args, int nRuns)
         seconds.push_back(run.dSeconds);
         peaks.push_back(run.dPeakMiB);
     }
-    std::sort(seconds.begin(), seconds.end());
-    std::sort(peaks.begin(), peaks.end());
-    return Run{seconds[seconds.size() / 2], peaks[peaks.size() / 2]};
+    return Run{xsession::Median(seconds), xsession::Median(peaks)};
 }
 
 std::string WriteFile(const std::filesystem::path& dir, const std::string& strName, long nRows, bool bWords)

@@ -7,6 +7,8 @@
 #include "core/Thread.h"
 
 #include "tests/support/BoardGeometry.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FailingNew.h"
 #include "tests/support/SleepGate.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <new>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -31,43 +32,11 @@ namespace {
 std::atomic<std::size_t> g_nFailingAllocationSize{0};
 } // namespace
 
-void* operator new(std::size_t nSize)
+bool ShouldFailAllocation(std::size_t nSize) noexcept
 {
     const std::size_t nFailing = g_nFailingAllocationSize.load(std::memory_order_relaxed);
-    if (nFailing != 0 && nSize >= nFailing)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(nSize ? nSize : 1))
-        return p;
-    throw std::bad_alloc();
+    return nFailing != 0 && nSize >= nFailing;
 }
-
-void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
-{
-    try {
-        return ::operator new(nSize);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-// Everything the operator new above hands out is malloc's, which gcc cannot see once it inlines these.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -82,15 +51,10 @@ public:
     int m_nOK = 0;
 };
 
+// The worker answers within microseconds: looked at often.
 bool WaitUntil(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return xsession::WaitFor(condition, std::chrono::seconds(10), std::chrono::milliseconds(2));
 }
 
 class GameDlgTest : public testing::Test {

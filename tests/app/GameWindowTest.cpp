@@ -3,6 +3,8 @@
 // the GTK file chooser, the menu keys, the About box, and every way the program ends: the player's
 // closes, signals, the window destroyed by another client, the display lost.
 // The program's test probe tells where the cards are and what the last paint showed.
+#include "tests/support/ProbeReader.h"
+#include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
 
 #include "core/Rect.h"
@@ -23,6 +25,11 @@ namespace {
 using namespace std::chrono_literals;
 using xsession::CChildProcess;
 using xsession::CXServer;
+using xsession::LoggedPaint;
+using xsession::Probe;
+using xsession::ProbeCard;
+using xsession::ReadPaintLog;
+using xsession::ReadProbe;
 using xsession::WaitFor;
 using Window = CXServer::XWindow;
 
@@ -33,59 +40,6 @@ constexpr unsigned long kButtonColour = 0x262626;
 constexpr unsigned long kHoverColour = 0xCC0000;
 constexpr unsigned long kFaceUpColour = 0xFAFAFA;
 constexpr unsigned long kFaceDownColour = 0x8C8C8C;
-
-struct ProbeCard {
-    RECT rect;
-    int nPair;
-    bool bFaceUp;
-    std::string strText;
-};
-
-struct Probe {
-    long nPaint = 0;
-    std::string strScreen;
-    std::string strStatus;
-    POINT origin;
-    POINT client;
-    std::map<std::string, RECT> rects;
-    std::vector<ProbeCard> cards;
-};
-
-std::optional<Probe> ReadProbe(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    if (!in)
-        return std::nullopt;
-    Probe probe;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        fields >> key;
-        if (key == "paint") {
-            fields >> probe.nPaint;
-        } else if (key == "screen") {
-            fields >> probe.strScreen;
-        } else if (key == "status") {
-            probe.strStatus = line.size() > 7 ? line.substr(7) : "";
-        } else if (key == "origin") {
-            fields >> probe.origin.x >> probe.origin.y;
-        } else if (key == "card") {
-            ProbeCard card;
-            int nFaceUp = 0;
-            fields >> card.rect.left >> card.rect.top >> card.rect.right >> card.rect.bottom >> card.nPair >> nFaceUp;
-            card.bFaceUp = nFaceUp != 0;
-            std::getline(fields >> std::ws, card.strText);
-            probe.cards.push_back(card);
-        } else if (key == "client") {
-            fields >> probe.client.x >> probe.client.y;
-        } else {
-            RECT& rect = probe.rects[key];
-            fields >> rect.left >> rect.top >> rect.right >> rect.bottom;
-        }
-    }
-    return probe.nPaint > 0 ? std::optional<Probe>(probe) : std::nullopt;
-}
 
 class GameWindowTest : public testing::Test {
 protected:
@@ -106,9 +60,7 @@ protected:
         const int nErrorsFd = open(m_errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         ASSERT_GE(nErrorsFd, 0);
         m_pGame = std::make_unique<CChildProcess>(std::vector<std::string>{TWINFLIP_EXECUTABLE},
-            std::vector<std::string>{"DISPLAY=" + m_pServer->GetName(), "TWINFLIP_TEST_PROBE=" + m_probePath.string(),
-                // No D-Bus here: GTK's settings stay in memory, and no accessibility bridge.
-                "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GDK_GL=disable"},
+            xsession::ToolkitEnv({"DISPLAY=" + m_pServer->GetName(), "TWINFLIP_TEST_PROBE=" + m_probePath.string()}),
             nErrorsFd, -1, true);
         close(nErrorsFd);
         ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
@@ -154,12 +106,13 @@ protected:
         return POINT{m_probe.origin.x + client.x, m_probe.origin.y + client.y};
     }
 
-    static POINT Centre(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+    static POINT Centre(const RECT& rect) { return xsession::Centre(rect); }
 
     void MoveTo(POINT client)
     {
         const POINT screen = ScreenPoint(client);
-        ASSERT_TRUE(m_pServer->Xdotool({"mousemove", std::to_string(screen.x), std::to_string(screen.y)}));
+        // Back once the server has moved the pointer, so that what follows sees the move.
+        ASSERT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y)}));
     }
 
     void ClickAt(POINT client, const std::string& button = "1")
@@ -284,9 +237,13 @@ TEST_F(GameWindowTest, Hover_OverStart_ColoursOnlyThatButton)
     const POINT exitFill{exit.left + 3, exit.top + 3};
     MoveTo(Centre(m_probe.rects["title"]));
     EXPECT_TRUE(WaitForPixel(startFill, kButtonColour));
+    const long nPaintsBefore = ReadProbe(m_probePath).value_or(Probe{}).nPaint;
 
     MoveTo(Centre(start));
 
+    // Only a change of hover repaints: the frame after this one is the program's answer to the move.
+    ASSERT_TRUE(WaitForProbe([nPaintsBefore](const Probe& probe) { return probe.nPaint > nPaintsBefore; }))
+        << "the move onto Start painted nothing";
     EXPECT_TRUE(WaitForPixel(startFill, kHoverColour));
     EXPECT_TRUE(WaitForPixel(exitFill, kButtonColour));
 }
@@ -558,34 +515,6 @@ std::set<std::string> GameWindowTest::StartAndReadTheCards()
     return shown;
 }
 
-struct LoggedPaint {
-    long nPaint = 0;
-    std::chrono::microseconds time{};
-    std::string strScreen;
-    int nCards = 0;
-    int nFaceUp = 0;
-    std::string strLayout;
-    std::string strStatus;
-};
-
-// Every paint the program logged beside its probe, in order.
-std::vector<LoggedPaint> ReadPaintLog(const std::filesystem::path& probe)
-{
-    std::vector<LoggedPaint> paints;
-    std::ifstream in(probe.string() + ".log");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        LoggedPaint paint;
-        long long nMicroseconds = 0;
-        fields >> paint.nPaint >> nMicroseconds >> paint.strScreen >> paint.nCards >> paint.nFaceUp >> paint.strLayout;
-        paint.time = std::chrono::microseconds(nMicroseconds);
-        std::getline(fields >> std::ws, paint.strStatus);
-        paints.push_back(paint);
-    }
-    return paints;
-}
-
 TEST_F(GameWindowTest, StopInThePreviewThenStart_ShowsAFreshDealAtOnceAndTurnsItDownThreeSecondsLater)
 {
     StartGame();
@@ -593,9 +522,14 @@ TEST_F(GameWindowTest, StopInThePreviewThenStart_ShowsAFreshDealAtOnceAndTurnsIt
     ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
     const long nPaintsBefore = m_probe.nPaint;
 
-    const auto clicked = std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    ClickAt(Centre(m_probe.rects["start"]));
+    const auto now = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(xsession::Clock::now().time_since_epoch());
+    };
+    MoveTo(Centre(m_probe.rects["start"]));
+    // Before the click is on its way, and once it is with the server: the program deals in between.
+    const auto pressing = now();
+    ASSERT_TRUE(m_pServer->Xdotool({"click", "1"}));
+    const auto delivered = now();
     WaitForCardsDown();
 
     std::vector<LoggedPaint> paints = ReadPaintLog(m_probePath);
@@ -619,10 +553,13 @@ TEST_F(GameWindowTest, StopInThePreviewThenStart_ShowsAFreshDealAtOnceAndTurnsIt
             EXPECT_EQ(paint->strLayout, dealt->strLayout) << "a second deal: the stopped game's preview ran on";
         }
     }
-    const double dDownSeconds = std::chrono::duration<double>(down->time - clicked).count();
-    EXPECT_GE(dDownSeconds, 2.9) << "the preview was cut short";
-    // Generous: the click's way through xdotool and a loaded machine come on top of the three seconds.
-    EXPECT_LE(dDownSeconds, 4.5) << "the new game waited for the stopped one";
+    // Each bound from the side a loaded machine cannot move against it: the press starts before the
+    // deal, and the click was with the server before the program answered it.
+    EXPECT_GE(std::chrono::duration<double>(down->time - pressing).count(), 2.9) << "the preview was cut short";
+    // Generous: a loaded machine's delay in answering the click and painting comes on top of the
+    // three seconds. A new game that waited for the stopped one's wait would come seconds later.
+    EXPECT_LE(std::chrono::duration<double>(down->time - delivered).count(), 4.5)
+        << "the new game waited for the stopped one";
 }
 
 TEST_F(GameWindowTest, Read_AWordFile_PutsItsWordsOnTheNextGame)
@@ -766,8 +703,9 @@ protected:
 TEST_P(GameWindowCloseTest, Closing_EndsTheProgramAtOnceWithStatusZero)
 {
     ASSERT_NO_FATAL_FAILURE(Reach(GetParam().when));
-    const auto start = xsession::Clock::now();
     ASSERT_NO_FATAL_FAILURE(Close(GetParam().how));
+    // From the moment the action was delivered: xdotool's own start is no part of the program's end.
+    const auto start = xsession::Clock::now();
 
     const std::optional<int> status = m_pGame->WaitForExit(kWait);
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(xsession::Clock::now() - start);

@@ -1,5 +1,7 @@
 // The main of the GUI tests: starts wxWidgets on the display (Xvfb in the test scripts) and turns
 // every wx assertion into a test failure. Listing the tests needs no display.
+#include "tests/support/ToolkitEnv.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -48,11 +50,7 @@ int main(int argc, char** argv)
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
 
-    // No accessibility bridge: it holds a D-Bus connection past the end, which LeakSanitizer reports.
-    setenv("NO_AT_BRIDGE", "1", 0);
-    // No GL: GDK's probe of GL visuals takes libGLX's and libX11's locks in an order ThreadSanitizer
-    // reports, and nothing here draws with GL.
-    setenv("GDK_GL", "disable", 0);
+    xsession::SetToolkitEnv(false);
     // wx owns the application object and deletes it in wxEntryCleanup.
     wxApp::SetInstance(new wxApp());
     if (!WaitForDisplay() || !wxEntryStart(argc, argv)) {

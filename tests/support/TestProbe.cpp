@@ -63,8 +63,8 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
         }
     }
     std::fclose(pFile);
-    std::rename(temporary.c_str(), pszPath);
 
+    // The log line before the frame's probe, so that a reader who sees the frame finds it logged.
     // Monotonic microseconds, the clock a test in another process reads too.
     const long long nMicroseconds =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -73,6 +73,7 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
             nFaceUp, strLayout.empty() ? "-" : strLayout.c_str(), strStatus.GetString());
         std::fclose(pLog);
     }
+    std::rename(temporary.c_str(), pszPath);
 }
 
 namespace {

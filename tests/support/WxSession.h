@@ -1,6 +1,7 @@
 // wx started in this process on an X server of the test suite's own, for tests of real windows.
 #pragma once
 
+#include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
 
 #include <wx/app.h>
@@ -19,10 +20,7 @@ public:
             return;
         }
         setenv("DISPLAY", m_pServer->GetName().c_str(), 1);
-        // No D-Bus here: GTK's settings stay in memory, and no accessibility bridge.
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("GDK_GL", "disable", 1);
+        SetToolkitEnv(true);
         wxApp::SetInstance(new wxApp());
         int argc = 1;
         char* argv[] = {m_strName.data(), nullptr};

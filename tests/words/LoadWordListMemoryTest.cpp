@@ -1,13 +1,13 @@
 // A load that runs out of memory at any one of its allocations leaves the word list exactly as it was.
 #include "words/WordList.h"
 
+#include "tests/support/FailingNew.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,23 +18,14 @@ std::atomic<long> g_nAllocationsUntilFailure{0};
 std::atomic<bool> g_bFailed{false};
 } // namespace
 
-void* operator new(std::size_t nSize)
+bool ShouldFailAllocation(std::size_t) noexcept
 {
     if (g_nAllocationsUntilFailure.load(std::memory_order_relaxed) > 0 && --g_nAllocationsUntilFailure == 0) {
         g_bFailed = true;
-        throw std::bad_alloc();
+        return true;
     }
-    if (void* p = std::malloc(nSize ? nSize : 1))
-        return p;
-    throw std::bad_alloc();
+    return false;
 }
-
-// Everything the operator new above hands out is malloc's, which gcc cannot see once it inlines these.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

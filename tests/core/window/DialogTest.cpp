@@ -207,9 +207,9 @@ public:
                 m_server.Xdotool({"windowfocus", "--sync", window});
                 for (const char* pszKey : {"Tab", "shift+Tab", "KP_Enter", "Return"})
                     m_server.Xdotool({"key", pszKey});
-                // Held past the server's repeat delay.
+                // Held until the server's repeats have arrived: the four keys, the press and two repeats.
                 m_server.Xdotool({"keydown", "space"});
-                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                xsession::WaitFor([this] { return m_nKeysSeen.load() >= 7; }, std::chrono::seconds(10));
                 m_server.Xdotool({"keyup", "space"});
                 m_server.Xdotool({"key", "space"});
                 m_server.Xdotool({"key", "Escape"});
@@ -223,11 +223,14 @@ public:
     void OnKeyDown(UINT nChar, UINT, UINT nFlags) override
     {
         m_keys.push_back(KeySeen{nChar, nFlags & (KF_EXTENDED | KF_REPEAT), GetKeyState(VK_SHIFT) < 0});
+        ++m_nKeysSeen;
     }
 
     xsession::CXServer& m_server;
     std::thread m_typist;
     std::vector<KeySeen> m_keys;
+    // For the typist's thread.
+    std::atomic<std::size_t> m_nKeysSeen{0};
     int m_nTicks = 0;
 };
 
