@@ -14,6 +14,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int kFirstMenuItem = 100;
@@ -172,6 +174,36 @@ void CDialogWindow::DestroyedFromOutside()
         Close();
 }
 
+void CDialogWindow::IconsChanged()
+{
+    if (m_bPainted)
+        ApplyIcons();
+    else
+        m_bIconsPending = true;
+}
+
+void CDialogWindow::ApplyIcons()
+{
+    m_bIconsPending = false;
+    if (!m_pOwner)
+        return;
+    const CDialog::Impl& impl = *m_pOwner->m_pImpl;
+    wxIconBundle bundle;
+    // The big icon brings its larger pictures too, for the desktops that show it larger.
+    if (impl.hBigIcon) {
+        const wxIconBundle& big = impl.hBigIcon->Bundle();
+        bundle.AddIcon(big.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
+        for (std::size_t i = 0; i < big.GetIconCount(); ++i) {
+            if (big.GetIconByIndex(i).GetWidth() > kLargeIconSize)
+                bundle.AddIcon(big.GetIconByIndex(i));
+        }
+    }
+    if (impl.hSmallIcon)
+        bundle.AddIcon(impl.hSmallIcon->Bundle().GetIcon(wxSize(kSmallIconSize, kSmallIconSize)));
+    if (!bundle.IsEmpty())
+        SetIcons(bundle);
+}
+
 void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
 {
     CDialog::Impl& impl = *m_pOwner->m_pImpl;
@@ -191,7 +223,13 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
         DialogUnitsToPixelsX(dialogTemplate.cx, units), DialogUnitsToPixelsY(dialogTemplate.cy, units));
     SetClientSize(impl.clientSize);
     for (const DialogItemTemplate& item : dialogTemplate.items) {
-        wxWindow* pItem = CreateDialogControl(this, item, DialogItemRect(item.x, item.y, item.cx, item.cy, units));
+        const RECT rc = DialogItemRect(item.x, item.y, item.cx, item.cy, units);
+        // Nothing shows a hidden control later, so no toolkit widget is made for it.
+        if (!(item.dwStyle & WS_VISIBLE)) {
+            impl.items.push_back(std::make_unique<CDialogItem>(item, rc, m_pOwner));
+            continue;
+        }
+        wxWindow* pItem = CreateDialogControl(this, item, rc);
         // The template's font is every control's, as DS_SETFONT makes it on the original platform.
         pItem->SetFont(font);
         impl.items.push_back(std::make_unique<CDialogItem>(item.nID, pItem, m_pOwner));
@@ -261,9 +299,13 @@ void CDialogWindow::FocusKeySinkIfIdle()
 
 void CDialogWindow::OnPaintEvent(wxPaintEvent& event)
 {
-    CPaintCoverage coverage(this);
-    if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
-        event.Skip();
+    {
+        CPaintCoverage coverage(this);
+        if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
+            event.Skip();
+    }
+    if (!std::exchange(m_bPainted, true) && m_bIconsPending)
+        CallAfter([this] { ApplyIcons(); });
 }
 
 void CDialogWindow::OnMouse(wxMouseEvent& event)
