@@ -123,7 +123,7 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon)
     if (!hIcon || !m_pImpl->CanDraw())
         return FALSE;
     // DrawIcon shows an icon at the large size.
-    const wxIcon icon = hIcon->Bundle().GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NEAREST_LARGER);
+    const wxIcon icon = hIcon->bundle.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NEAREST_LARGER);
     if (!icon.IsOk())
         return FALSE;
     if (m_pImpl->pCoverage)

@@ -55,7 +55,7 @@ wxWindow* CreateDialogControl(wxWindow* pParent, const DialogItemTemplate& item,
         // An icon control takes the size of its picture, whatever the template says.
         wxBitmap bitmap;
         if (HICON hIcon = AfxLoadIcon(item.nIconID))
-            bitmap = wxBitmap(hIcon->Bundle().GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
+            bitmap = wxBitmap(hIcon->bundle.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
         pWindow = new wxStaticBitmap(pParent, item.nID, bitmap, position, wxSize(kLargeIconSize, kLargeIconSize));
         break;
     }

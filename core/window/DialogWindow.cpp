@@ -14,8 +14,6 @@
 
 #include <gtk/gtk.h>
 
-#include <utility>
-
 namespace {
 
 constexpr int kFirstMenuItem = 100;
@@ -174,36 +172,6 @@ void CDialogWindow::DestroyedFromOutside()
         Close();
 }
 
-void CDialogWindow::IconsChanged()
-{
-    if (m_bPainted)
-        ApplyIcons();
-    else
-        m_bIconsPending = true;
-}
-
-void CDialogWindow::ApplyIcons()
-{
-    m_bIconsPending = false;
-    if (!m_pOwner)
-        return;
-    const CDialog::Impl& impl = *m_pOwner->m_pImpl;
-    wxIconBundle bundle;
-    // The big icon brings its larger pictures too, for the desktops that show it larger.
-    if (impl.hBigIcon) {
-        const wxIconBundle& big = impl.hBigIcon->Bundle();
-        bundle.AddIcon(big.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
-        for (std::size_t i = 0; i < big.GetIconCount(); ++i) {
-            if (big.GetIconByIndex(i).GetWidth() > kLargeIconSize)
-                bundle.AddIcon(big.GetIconByIndex(i));
-        }
-    }
-    if (impl.hSmallIcon)
-        bundle.AddIcon(impl.hSmallIcon->Bundle().GetIcon(wxSize(kSmallIconSize, kSmallIconSize)));
-    if (!bundle.IsEmpty())
-        SetIcons(bundle);
-}
-
 void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
 {
     CDialog::Impl& impl = *m_pOwner->m_pImpl;
@@ -299,13 +267,9 @@ void CDialogWindow::FocusKeySinkIfIdle()
 
 void CDialogWindow::OnPaintEvent(wxPaintEvent& event)
 {
-    {
-        CPaintCoverage coverage(this);
-        if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
-            event.Skip();
-    }
-    if (!std::exchange(m_bPainted, true) && m_bIconsPending)
-        CallAfter([this] { ApplyIcons(); });
+    CPaintCoverage coverage(this);
+    if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
+        event.Skip();
 }
 
 void CDialogWindow::OnMouse(wxMouseEvent& event)

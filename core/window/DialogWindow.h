@@ -48,8 +48,6 @@ public:
     // The dialog object goes before this window does (Destroy waits for the next idle time).
     void Detach() { m_pOwner = nullptr; }
     void DestroyedFromOutside();
-    // The dialog's icons go to the window manager once the first frame is on the screen.
-    void IconsChanged();
 
     void ShowSystemMenu(wxPoint point);
     void SystemCommand(UINT nID);
@@ -64,7 +62,6 @@ private:
     bool Dispatch(Handler handler);
 
     void FocusKeySinkIfIdle();
-    void ApplyIcons();
     void OnPaintEvent(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void OnLeftPress(wxMouseEvent& event);
@@ -82,8 +79,6 @@ private:
     CPressClassifier m_leftPresses;
     // The key pressed last, until the key sink sees it released or loses the focus; 0 when none.
     int m_nKeyDown = 0;
-    bool m_bPainted = false;
-    bool m_bIconsPending = false;
 };
 
 // A timer of SetTimer: each tick reaches the dialog's OnTimer with the timer's id.

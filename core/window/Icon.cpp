@@ -30,28 +30,6 @@ IconTable& GetIconTable()
     static IconTable table;
     return table;
 }
-
-void Decode(const IconPictures& pictures, wxIconBundle& bundle)
-{
-    for (const char* const* ppszXpm : {pictures.ppszLargeXpm, pictures.ppszSmallXpm}) {
-        if (!ppszXpm)
-            continue;
-        wxIcon icon(ppszXpm);
-        if (icon.IsOk())
-            bundle.AddIcon(icon);
-    }
-    if (!pictures.morePngs.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    for (const IconPng& png : pictures.morePngs) {
-        wxMemoryInputStream stream(png.pData, png.nSize);
-        const wxImage image(stream, wxBITMAP_TYPE_PNG);
-        if (!image.IsOk())
-            continue;
-        wxIcon icon;
-        icon.CopyFromBitmap(wxBitmap(image));
-        bundle.AddIcon(icon);
-    }
-}
 } // namespace
 
 void AfxRegisterIcon(
@@ -74,10 +52,26 @@ HICON AfxLoadIcon(UINT nID)
     auto it = table.pictures.find(nID);
     if (it == table.pictures.end())
         return nullptr;
-    const IconPictures pictures = it->second;
-    if (!pictures.ppszLargeXpm && !pictures.ppszSmallXpm && pictures.morePngs.empty())
-        return nullptr;
     auto pIcon = std::make_unique<HICON__>();
-    pIcon->decode = [pictures](wxIconBundle& bundle) { Decode(pictures, bundle); };
+    for (const char* const* ppszXpm : {it->second.ppszLargeXpm, it->second.ppszSmallXpm}) {
+        if (!ppszXpm)
+            continue;
+        wxIcon icon(ppszXpm);
+        if (icon.IsOk())
+            pIcon->bundle.AddIcon(icon);
+    }
+    if (!it->second.morePngs.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    for (const IconPng& png : it->second.morePngs) {
+        wxMemoryInputStream stream(png.pData, png.nSize);
+        const wxImage image(stream, wxBITMAP_TYPE_PNG);
+        if (!image.IsOk())
+            continue;
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(image));
+        pIcon->bundle.AddIcon(icon);
+    }
+    if (pIcon->bundle.IsEmpty())
+        return nullptr;
     return (table.loaded[nID] = std::move(pIcon)).get();
 }
