@@ -28,13 +28,14 @@ void CScreen::Paint(CDC* pDC, CString strStatus)
         CreateSurface(pDC, m_rcBoard, m_bmpBoard, m_dcBoard);
         m_bRecreateBoard = FALSE;
     }
-    if (m_bRecreateStop) {
-        CreateSurface(pDC, m_rcStop, m_bmpStop, m_dcStop);
-        m_bRecreateStop = FALSE;
-    }
     Draw(&m_dcBoard, strStatus);
     CopySurface(pDC, m_dcBoard, m_rcBoard);
     if (m_bInGame == TRUE) {
+        // Made when first needed: the title screen, the first frame, has no Stop button.
+        if (m_bRecreateStop) {
+            CreateSurface(pDC, m_rcStop, m_bmpStop, m_dcStop);
+            m_bRecreateStop = FALSE;
+        }
         DrawStopButton(&m_dcStop);
         if (m_rcFocusRing == m_rcStop)
             DrawFocusRing(&m_dcStop);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/window/Dialog.h"
+#include "core/DialogTemplate.h"
 #include "core/Types.h"
 #include "core/Wnd.h"
 
@@ -11,10 +12,12 @@
 // Where the client area starts on the screen.
 wxPoint ClientOrigin(const wxWindow* pWindow);
 
-// A control of the dialog, shown or not. The control's wx window belongs to the dialog's window.
+// A control of the dialog. A shown control is a wx window that belongs to the dialog's window; a
+// hidden one can never be shown, so it is only its rectangle in client pixels and its enabled state.
 class CDialogItem : public CWnd {
 public:
     CDialogItem(int nID, wxWindow* pWindow, const CDialog* pDialog);
+    CDialogItem(const DialogItemTemplate& item, const RECT& rc, const CDialog* pDialog);
 
     int GetID() const { return m_nID; }
 
@@ -25,4 +28,7 @@ public:
 private:
     int m_nID;
     const CDialog* m_pDialog;
+    RECT m_rcHidden{};
+    int m_nHiddenBorder = 0;
+    bool m_bHiddenEnabled = false;
 };

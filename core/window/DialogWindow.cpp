@@ -191,7 +191,13 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
         DialogUnitsToPixelsX(dialogTemplate.cx, units), DialogUnitsToPixelsY(dialogTemplate.cy, units));
     SetClientSize(impl.clientSize);
     for (const DialogItemTemplate& item : dialogTemplate.items) {
-        wxWindow* pItem = CreateDialogControl(this, item, DialogItemRect(item.x, item.y, item.cx, item.cy, units));
+        const RECT rc = DialogItemRect(item.x, item.y, item.cx, item.cy, units);
+        // Nothing shows a hidden control later, so no toolkit widget is made for it.
+        if (!(item.dwStyle & WS_VISIBLE)) {
+            impl.items.push_back(std::make_unique<CDialogItem>(item, rc, m_pOwner));
+            continue;
+        }
+        wxWindow* pItem = CreateDialogControl(this, item, rc);
         // The template's font is every control's, as DS_SETFONT makes it on the original platform.
         pItem->SetFont(font);
         impl.items.push_back(std::make_unique<CDialogItem>(item.nID, pItem, m_pOwner));

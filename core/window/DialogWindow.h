@@ -53,6 +53,8 @@ public:
     void SystemCommand(UINT nID);
     void Command(int nID);
     void Timer(UINT_PTR nIDEvent);
+    // The template places every control; wx would stretch a lone child, the key sink, over the client area.
+    bool Layout() override { return true; }
 
 private:
     // Runs one handler of the dialog; true when it asked for the default handling.

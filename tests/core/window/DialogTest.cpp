@@ -1,6 +1,7 @@
 // CDialog with a real window, in this process, on an X server of the test's own: the template's
 // dialog units on the screen once the window is shown, placeholder rectangles that come back in
-// client pixels, repaints asked for from another thread, and the keys its OnKeyDown is given.
+// client pixels, hidden controls' enabled state and inside, repaints asked for from another thread,
+// and the keys its OnKeyDown is given.
 #include "tests/support/WxSession.h"
 
 #include "core/window/Dialog.h"
@@ -115,6 +116,57 @@ TEST_F(DialogTest, DoModal_ShowsTheTemplateInDialogUnitsOfItsFont)
     const RECT board = DialogItemRect(7, 7, 283, 278, units);
     EXPECT_EQ(dialog.m_rcBoardBeforeShow, board);
     EXPECT_EQ(dialog.m_rcBoardShown, board);
+}
+
+// Looks at its hidden controls in OnInitDialog and ends there, never shown.
+class CHiddenControlsDialog : public CDialog {
+public:
+    CHiddenControlsDialog() : CDialog(kTemplateID) {}
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        // The unit control starts disabled; each call answers whether it was disabled before.
+        struct Step {
+            BOOL bEnable;
+            BOOL bWasDisabled;
+            const char* pszWhy;
+        };
+        constexpr Step kSteps[] = {
+            {TRUE, TRUE, "disabled by its template"},
+            {TRUE, FALSE, "enabled by the call before"},
+            {FALSE, FALSE, "still enabled"},
+            {FALSE, TRUE, "disabled by the call before"},
+        };
+        CWnd* pUnit = GetDlgItem(kUnitControl);
+        for (const Step& step : kSteps) {
+            SCOPED_TRACE(step.pszWhy);
+            EXPECT_EQ(pUnit->EnableWindow(step.bEnable), step.bWasDisabled);
+        }
+        m_rcUnit = PlaceholderRect(*this, kUnitControl);
+        m_rcBoard = PlaceholderRect(*this, kBoardControl);
+        pUnit->GetClientRect(&m_rcUnitClient);
+        GetDlgItem(kBoardControl)->GetClientRect(&m_rcBoardClient);
+        EndDialog(IDOK);
+        return TRUE;
+    }
+
+    RECT m_rcUnit{};
+    RECT m_rcBoard{};
+    RECT m_rcUnitClient{};
+    RECT m_rcBoardClient{};
+};
+
+TEST_F(DialogTest, HiddenControls_KeepTheirEnabledStateAndGiveTheInsideOfTheirBorder)
+{
+    CHiddenControlsDialog dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+
+    // A borderless control is all inside; the sunken board's one-pixel edge lies within its rectangle.
+    EXPECT_EQ(dialog.m_rcUnitClient,
+        (RECT{0, 0, dialog.m_rcUnit.right - dialog.m_rcUnit.left, dialog.m_rcUnit.bottom - dialog.m_rcUnit.top}));
+    EXPECT_EQ(dialog.m_rcBoardClient, (RECT{0, 0, dialog.m_rcBoard.right - dialog.m_rcBoard.left - 2,
+                                          dialog.m_rcBoard.bottom - dialog.m_rcBoard.top - 2}));
 }
 
 // Asks for repaints from a thread of its own while the window runs; notes which thread paints.
