@@ -606,9 +606,13 @@ void PrintTo(const CloseCase& close, std::ostream* pOut)
 }
 
 // Generous beside the half second a player may wait, so that only a hang or a wait for the worker's
-// sleeps fails: those are 2 s and more. ThreadSanitizer sleeps a second of its own at every exit.
-#ifdef __SANITIZE_THREAD__
-constexpr auto kExitBound = 2500ms;
+// sleeps fails: those are 2 s and more, and the Release build is where that is caught. Under the
+// sanitizers the exit itself is slow and loaded machines make it slower: ThreadSanitizer sleeps a
+// second of its own at every exit, and LeakSanitizer walks the heap with full stacks.
+#if defined(__SANITIZE_THREAD__)
+constexpr auto kExitBound = 4000ms;
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr auto kExitBound = 3000ms;
 #else
 constexpr auto kExitBound = 1500ms;
 #endif
