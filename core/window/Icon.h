@@ -9,10 +9,14 @@
 // The two sizes of every icon, as the original platform's system metrics give them.
 constexpr int kLargeIconSize = 32;
 constexpr int kSmallIconSize = 16;
-// A picture as PNG data, static.
+// The largest picture a window is shown with; larger ones, which only a desktop's switcher or
+// overview shows, follow its first frame.
+constexpr int kLargestFirstIconSize = 64;
+// A square picture as PNG data, static, and its width in pixels.
 struct IconPng {
     const unsigned char* pData;
     std::size_t nSize;
+    int nWidth;
 };
 
 // Two XPM pictures, the large (32 x 32) and the small (16 x 16) one, as static data; pictures of other

@@ -58,6 +58,8 @@ int AfxWinMain(int argc, char** argv)
     // numbers keep the C formatting the game has always had.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    // Finding the fonts takes longer than connecting to the display; both go on at once.
+    StartFontLoading();
     // wx owns its application object and deletes it when it cleans up.
     wxApp::SetInstance(new CToolkitApp);
     bool bStarted;
@@ -73,7 +75,6 @@ int AfxWinMain(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(ReportAssert);
-    StartFontLoading();
     AfxInstallNativeDialogs();
     AfxInstallProgramEnd();
     int nExitCode = 0;
