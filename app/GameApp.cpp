@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/GameDlg.h"
 #include "app/Resource.h"
+#include "cards/CardBoard.h"
 #include "core/FileDialog.h"
 
 #include <filesystem>
@@ -31,6 +32,7 @@ std::vector<CString> SamplePlaces()
 CGameApp::CGameApp()
 {
     RegisterResources();
+    CCardBoard::LoadFirstFrameFontsAhead();
 }
 
 std::optional<int> CGameApp::HandleCommandLine(int argc, char** argv)

@@ -2,6 +2,7 @@
 #include "app/Resource.h"
 
 #include "core/DialogTemplate.h"
+#include "core/draw/Dc.h"
 #include "core/window/Icon.h"
 #include "core/String.h"
 
@@ -43,4 +44,6 @@ void RegisterResources()
     AfxRegisterDialogTemplate(&kAboutDialog);
     AfxRegisterString(IDS_ABOUTBOX, "Twinflip のﾊﾞｰｼﾞｮﾝ情報(&A)...");
     AfxRegisterIcon(IDR_MAINFRAME, twinflip_32_xpm, twinflip_16_xpm, twinflip_larger_pngs);
+    // The main dialog is measured in its font before it first shows.
+    AfxLoadFontAhead(kDialogPointSize * 10, kDialogFace);
 }

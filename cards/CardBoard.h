@@ -47,6 +47,8 @@ public:
 
     // Drawing (render/CardBoardDraw.cpp).
     void Draw(CDC* pDC, CString strStatus) override;
+    // Named before the program starts: the first frame's fonts are then found meanwhile.
+    static void LoadFirstFrameFontsAhead();
     // Returns where the cards it drew lie, so that the ring of the same frame goes by the same cards.
     std::vector<RECT> DrawCards(CDC* pDC);
 

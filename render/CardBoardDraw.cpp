@@ -33,6 +33,11 @@ bool Overlaps(const RECT& a, const RECT& b)
 
 } // namespace
 
+void CCardBoard::LoadFirstFrameFontsAhead()
+{
+    LoadTitleScreenFontsAhead(kButtonFontSize);
+}
+
 void CCardBoard::Draw(CDC* pDC, CString strStatus)
 {
     DrawBackground(pDC, kBoardColor);

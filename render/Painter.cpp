@@ -30,6 +30,11 @@ void CPainter::DrawLabel(RECT rc, CString strText, int nFontSize, COLORREF crTex
     font.DeleteObject();
 }
 
+void CPainter::LoadLabelFontAhead(int nFontSize)
+{
+    AfxLoadFontAhead(nFontSize, kLabelFace);
+}
+
 void CPainter::DrawLabelCentered(int x, int y, CString strText, int nFontSize, COLORREF crText)
 {
     RECT rc;

@@ -20,6 +20,8 @@ public:
     // As DrawLabel in the square of side nFontSize pixels around the point.
     void DrawLabelCentered(int x, int y, CString strText, int nFontSize, COLORREF crText);
     void DrawLabelCentered(POINT point, CString strText, int nFontSize, COLORREF crText);
+    // Has the labels' font of that size found while the program starts (see AfxLoadFontAhead).
+    static void LoadLabelFontAhead(int nFontSize);
 
 private:
     CDC* m_pDC;

@@ -37,6 +37,8 @@ public:
     void DrawBackground(CDC* pDC, COLORREF color);
     void DrawTitle(CDC* pDC);
     void DrawMenuButtons(CDC* pDC, int nFontSize);
+    // The fonts of the title screen, the first frame, found while the program starts.
+    static void LoadTitleScreenFontsAhead(int nButtonFontSize);
     void DrawStopButton(CDC* pDC);
     void DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color);
     // The keyboard's ring around m_rcFocusRing; nothing while that is empty.

@@ -46,6 +46,12 @@ void CScreen::DrawTitle(CDC* pDC)
     painter.DrawLabel(m_rcTitle, m_strTitle, kTitleFontSize, kTitleTextColor);
 }
 
+void CScreen::LoadTitleScreenFontsAhead(int nButtonFontSize)
+{
+    CPainter::LoadLabelFontAhead(kTitleFontSize);
+    CPainter::LoadLabelFontAhead(nButtonFontSize);
+}
+
 void CScreen::DrawMenuButtons(CDC* pDC, int nFontSize)
 {
     CPainter painter(pDC, FALSE);

@@ -78,6 +78,10 @@ public:
     BOOL CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC = nullptr);
 };
 
+// A font the program's first frame draws with, as CreatePointFont takes it, named before the program
+// starts: it is found while the program connects to the display. Later calls are ignored.
+void AfxLoadFontAhead(int nPointSize, LPCTSTR lpszFaceName);
+
 class CBitmap : public CGdiObject {
 public:
     // Created black. FALSE, and nothing created, for an empty size.

@@ -37,6 +37,8 @@ BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR, CDC*)
     return TRUE;
 }
 
+void AfxLoadFontAhead(int, LPCTSTR) {}
+
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int nWidth, int nHeight)
 {
     if (nWidth <= 0 || nHeight <= 0)

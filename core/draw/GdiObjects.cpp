@@ -6,8 +6,6 @@
 
 #include <wx/gdicmn.h>
 
-#include <pango/pangocairo.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -25,13 +23,9 @@ int ScreenPixelsPerInch()
     return ppi;
 }
 
-void StartFontLoading()
-{
-    pango_cairo_font_map_get_default();
-}
-
 wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName)
 {
+    TakeFontsLoadedAhead();
     // wx renders points at the screen's resolution, so the pixel height is turned back into points.
     wxFontInfo info(static_cast<double>(nPixels) * 72.0 / ScreenPixelsPerInch());
     const std::string face = MapFontFace(lpszFaceName ? lpszFaceName : "");

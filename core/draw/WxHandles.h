@@ -10,7 +10,8 @@
 #include <functional>
 #include <utility>
 
-// Used on the window's thread only. The larger pictures wait to be decoded until a window asks for them.
+// Used on the window's thread only. The larger pictures, which only a window's icon shows, wait to be
+// decoded until a window asks for them.
 struct HICON__ {
     const wxIconBundle& WithLargerPictures()
     {

@@ -181,7 +181,7 @@ void CDialogWindow::ApplyIcons()
     const CDialog::Impl& impl = *m_pOwner->m_pImpl;
     wxIconBundle bundle;
     // The big icon brings its larger pictures too, for the desktops that show it larger. Decoding and
-    // sending the largest ones costs the first frame milliseconds, so they come right after it.
+    // sending those costs the first frame milliseconds, so they follow it.
     if (impl.hBigIcon) {
         m_bLargerIconsToCome = !m_bPainted && impl.hBigIcon->HasLargerPicturesToCome();
         const wxIconBundle& big = m_bPainted ? impl.hBigIcon->WithLargerPictures() : impl.hBigIcon->bundle;

@@ -1,5 +1,5 @@
 // The program's icons: registered as XPM data (and PNG for the larger sizes), loaded once and kept until
-// the program ends; the largest pictures are decoded only when a window first asks for them.
+// the program ends; the PNG pictures are decoded only when a window first asks for them.
 #include "core/window/Icon.h"
 
 #include "core/draw/WxHandles.h"
@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 namespace {
 struct IconPictures {
@@ -75,16 +74,9 @@ HICON AfxLoadIcon(UINT nID)
         if (icon.IsOk())
             pIcon->bundle.AddIcon(icon);
     }
-    std::vector<IconPng> larger;
-    for (const IconPng& png : it->second.morePngs) {
-        if (png.nWidth > kLargestFirstIconSize)
-            larger.push_back(png);
-        else
-            AddPngPicture(pIcon->bundle, png);
-    }
-    if (!larger.empty()) {
-        pIcon->addLargerPictures = [larger](wxIconBundle& bundle) {
-            for (const IconPng& png : larger)
+    if (!it->second.morePngs.empty()) {
+        pIcon->addLargerPictures = [pngs = it->second.morePngs](wxIconBundle& bundle) {
+            for (const IconPng& png : pngs)
                 AddPngPicture(bundle, png);
         };
     }

@@ -9,14 +9,10 @@
 // The two sizes of every icon, as the original platform's system metrics give them.
 constexpr int kLargeIconSize = 32;
 constexpr int kSmallIconSize = 16;
-// The largest picture a window is shown with; larger ones, which only a desktop's switcher or
-// overview shows, follow its first frame.
-constexpr int kLargestFirstIconSize = 64;
-// A square picture as PNG data, static, and its width in pixels.
+// A picture as PNG data, static.
 struct IconPng {
     const unsigned char* pData;
     std::size_t nSize;
-    int nWidth;
 };
 
 // Two XPM pictures, the large (32 x 32) and the small (16 x 16) one, as static data; pictures of other
@@ -25,5 +21,6 @@ void AfxRegisterIcon(UINT nID, const char* const* ppszLargeXpm, const char* cons
     std::span<const IconPng> morePngs = {});
 
 // Loads once and keeps the icon for the life of the program, like a shared resource icon;
-// null for an id nobody registered or without a display.
+// null for an id nobody registered or without a display. The PNG pictures, which only a window's
+// icon shows, are decoded when a window first asks for them.
 HICON AfxLoadIcon(UINT nID);

@@ -308,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, GameWindowGameTest,
         GameCase{0, true, "Perfect!!", "WithACardTurnedUpAndDownAgain"}),
     [](const testing::TestParamInfo<GameCase>& test) { return test.param.pszName; });
 
-// The window is shown with the pictures up to 64 px; the two largest follow its first frame.
+// The window is shown with its 16 and 32 px pictures; the theme's larger ones follow its first frame.
 TEST_F(GameWindowTest, WindowIcon_OffersTheSmallAndLargePicturesAndTheThemesLargerSizes)
 {
     const std::vector<std::pair<long, long>> expected{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};

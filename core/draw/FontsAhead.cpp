@@ -1,0 +1,118 @@
+// Fonts looked up ahead: while the program connects to the display, a thread of its own finds the
+// fonts the first frame draws with and lays a line out in each, in a font map of its own that the
+// window's thread takes over before its first text. Finding a font is most of a first label's cost.
+#include "core/draw/DcWx.h"
+
+#include "core/FontFace.h"
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Most screens have it; on another the fonts are simply found again when first drawn.
+constexpr int kLikelyPixelsPerInch = 96;
+// Letters of every shape the labels use, so that their glyphs are rendered too.
+constexpr const char* kSampleText = "MTwinflipStartReadExitStop0123456789";
+
+struct FontAhead {
+    int nPointSize;
+    std::string face;
+};
+
+// The fonts are named and the loader started on the window's thread; the loader writes the map,
+// which the window's thread reads only after joining it.
+struct FontsAhead {
+    ~FontsAhead()
+    {
+        if (loader.joinable())
+            loader.join();
+        if (pMap)
+            g_object_unref(pMap);
+    }
+
+    std::vector<FontAhead> fonts;
+    bool bStarted = false;
+    std::thread loader;
+    PangoFontMap* pMap = nullptr;
+};
+
+FontsAhead& GetFontsAhead()
+{
+    static FontsAhead ahead;
+    return ahead;
+}
+
+// What MakeWxFont asks pango for at that resolution: the em in whole pixels, given back in points.
+PangoFontDescription* DescriptionOf(const FontAhead& font)
+{
+    PangoFontDescription* pDescription = pango_font_description_new();
+    const std::string family = MapFontFace(font.face);
+    pango_font_description_set_family(pDescription, family.empty() ? "Sans" : family.c_str());
+    const long pixels = std::lround(static_cast<double>(font.nPointSize) * kLikelyPixelsPerInch / 720.0);
+    const double points = static_cast<double>(pixels) * 72.0 / kLikelyPixelsPerInch;
+    pango_font_description_set_size(pDescription, static_cast<int>(std::lround(points * PANGO_SCALE)));
+    return pDescription;
+}
+
+PangoFontMap* LoadFonts(const std::vector<FontAhead>& fonts)
+{
+    PangoFontMap* pMap = pango_cairo_font_map_new();
+    // Laid out and drawn as the labels are: on a cairo image surface.
+    cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+    cairo_t* pCairo = cairo_create(pSurface);
+    PangoContext* pContext = pango_font_map_create_context(pMap);
+    pango_cairo_update_context(pCairo, pContext);
+    for (const FontAhead& font : fonts) {
+        PangoFontDescription* pDescription = DescriptionOf(font);
+        PangoLayout* pLayout = pango_layout_new(pContext);
+        pango_layout_set_font_description(pLayout, pDescription);
+        pango_layout_set_text(pLayout, kSampleText, -1);
+        pango_cairo_show_layout(pCairo, pLayout);
+        g_object_unref(pLayout);
+        pango_font_description_free(pDescription);
+    }
+    g_object_unref(pContext);
+    cairo_destroy(pCairo);
+    cairo_surface_destroy(pSurface);
+    return pMap;
+}
+
+} // namespace
+
+void AfxLoadFontAhead(int nPointSize, LPCTSTR lpszFaceName)
+{
+    FontsAhead& ahead = GetFontsAhead();
+    if (ahead.bStarted || nPointSize <= 0)
+        return;
+    ahead.fonts.push_back(FontAhead{nPointSize, lpszFaceName ? lpszFaceName : ""});
+}
+
+void StartFontLoading()
+{
+    FontsAhead& ahead = GetFontsAhead();
+    if (std::exchange(ahead.bStarted, true))
+        return;
+    if (ahead.fonts.empty()) {
+        // The toolkit's own map: making it sets fontconfig loading on a thread of pango's.
+        pango_cairo_font_map_get_default();
+        return;
+    }
+    ahead.loader = std::thread([&ahead] { ahead.pMap = LoadFonts(ahead.fonts); });
+}
+
+void TakeFontsLoadedAhead()
+{
+    FontsAhead& ahead = GetFontsAhead();
+    if (!ahead.loader.joinable())
+        return;
+    ahead.loader.join();
+    // Pango keeps a default map per thread; from now on this thread's is the one that was loaded.
+    pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(ahead.pMap));
+    g_object_unref(std::exchange(ahead.pMap, nullptr));
+}
