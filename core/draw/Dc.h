@@ -79,7 +79,7 @@ public:
 };
 
 // A font the program's first frame draws with, as CreatePointFont takes it, named before the program
-// starts: it is found while the program connects to the display. Later calls are ignored.
+// starts: it is found while the window is made. Later calls are ignored.
 void AfxLoadFontAhead(int nPointSize, LPCTSTR lpszFaceName);
 
 class CBitmap : public CGdiObject {

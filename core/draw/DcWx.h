@@ -24,9 +24,9 @@ wxDC* GetWxDC(CDC* pDC);
 wxFont MakeWxFont(long nPixels, LPCTSTR lpszFaceName);
 // The screen's pixels per inch; 96 when it cannot tell.
 int ScreenPixelsPerInch();
-// Called once at start-up, before the toolkit connects to the display: the fonts named with
-// AfxLoadFontAhead are found on a thread of their own meanwhile (or, with none named, fontconfig is
-// loaded on one of pango's), instead of holding up the first text measured.
+// Called once at start-up, once the toolkit has started: the fonts named with AfxLoadFontAhead are
+// found on a thread of their own while the window is made (or, with none named, fontconfig is loaded
+// on one of pango's), instead of holding up the first text measured.
 void StartFontLoading();
 // Gives the calling thread the fonts found ahead, waiting for them if need be; MakeWxFont calls it,
 // before the first text. Does nothing once they are taken, or when none were named.

@@ -1,6 +1,6 @@
-// Fonts looked up ahead: while the program connects to the display, a thread of its own finds the
-// fonts the first frame draws with and lays a line out in each, in a font map of its own that the
-// window's thread takes over before its first text. Finding a font is most of a first label's cost.
+// Fonts looked up ahead: while the window is made, a thread of its own finds the fonts the first
+// frame draws with and lays a line out in each, in a font map of its own that the window's thread
+// takes over before its first text. Finding a font is most of a first label's cost.
 #include "core/draw/DcWx.h"
 
 #include "core/FontFace.h"

@@ -58,8 +58,6 @@ int AfxWinMain(int argc, char** argv)
     // numbers keep the C formatting the game has always had.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
-    // Finding the fonts takes longer than connecting to the display; both go on at once.
-    StartFontLoading();
     // wx owns its application object and deletes it when it cleans up.
     wxApp::SetInstance(new CToolkitApp);
     bool bStarted;
@@ -75,6 +73,9 @@ int AfxWinMain(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(ReportAssert);
+    // The fonts are found while the window is made. Begun earlier, the search slows the toolkit's
+    // own start by about as much as it saves.
+    StartFontLoading();
     AfxInstallNativeDialogs();
     AfxInstallProgramEnd();
     int nExitCode = 0;
