@@ -29,7 +29,7 @@ using xsession::Clock;
 using xsession::Median;
 using xsession::Probe;
 
-constexpr int kLaunches = 25;
+constexpr int kLaunches = 60;
 constexpr int kHoverRuns = 5;
 constexpr auto kHoverTime = 4s;
 constexpr auto kMovePeriod = 20ms;
