@@ -14,8 +14,6 @@
 
 #include <gtk/gtk.h>
 
-#include <utility>
-
 namespace {
 
 constexpr int kFirstMenuItem = 100;
@@ -174,29 +172,6 @@ void CDialogWindow::DestroyedFromOutside()
         Close();
 }
 
-void CDialogWindow::ApplyIcons()
-{
-    if (!m_pOwner)
-        return;
-    const CDialog::Impl& impl = *m_pOwner->m_pImpl;
-    wxIconBundle bundle;
-    // The big icon brings its larger pictures too, for the desktops that show it larger. Decoding and
-    // sending those costs the first frame milliseconds, so they follow it.
-    if (impl.hBigIcon) {
-        m_bLargerIconsToCome = !m_bPainted && impl.hBigIcon->HasLargerPicturesToCome();
-        const wxIconBundle& big = m_bPainted ? impl.hBigIcon->WithLargerPictures() : impl.hBigIcon->bundle;
-        bundle.AddIcon(big.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
-        for (std::size_t i = 0; i < big.GetIconCount(); ++i) {
-            if (big.GetIconByIndex(i).GetWidth() > kLargeIconSize)
-                bundle.AddIcon(big.GetIconByIndex(i));
-        }
-    }
-    if (impl.hSmallIcon)
-        bundle.AddIcon(impl.hSmallIcon->bundle.GetIcon(wxSize(kSmallIconSize, kSmallIconSize)));
-    if (!bundle.IsEmpty())
-        SetIcons(bundle);
-}
-
 void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
 {
     CDialog::Impl& impl = *m_pOwner->m_pImpl;
@@ -292,13 +267,9 @@ void CDialogWindow::FocusKeySinkIfIdle()
 
 void CDialogWindow::OnPaintEvent(wxPaintEvent& event)
 {
-    {
-        CPaintCoverage coverage(this);
-        if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
-            event.Skip();
-    }
-    if (!std::exchange(m_bPainted, true) && m_bLargerIconsToCome)
-        CallAfter([this] { ApplyIcons(); });
+    CPaintCoverage coverage(this);
+    if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
+        event.Skip();
 }
 
 void CDialogWindow::OnMouse(wxMouseEvent& event)
