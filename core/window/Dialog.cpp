@@ -202,22 +202,8 @@ HICON CDialog::SetIcon(HICON hIcon, BOOL bBigIcon)
 {
     HICON& hSlot = bBigIcon ? m_pImpl->hBigIcon : m_pImpl->hSmallIcon;
     HICON hOld = std::exchange(hSlot, hIcon);
-    if (m_pImpl->pWindow) {
-        wxIconBundle bundle;
-        // The big icon brings its larger pictures too, for the desktops that show it larger.
-        if (m_pImpl->hBigIcon) {
-            const wxIconBundle& big = m_pImpl->hBigIcon->bundle;
-            bundle.AddIcon(big.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
-            for (std::size_t i = 0; i < big.GetIconCount(); ++i) {
-                if (big.GetIconByIndex(i).GetWidth() > kLargeIconSize)
-                    bundle.AddIcon(big.GetIconByIndex(i));
-            }
-        }
-        if (m_pImpl->hSmallIcon)
-            bundle.AddIcon(m_pImpl->hSmallIcon->bundle.GetIcon(wxSize(kSmallIconSize, kSmallIconSize)));
-        if (!bundle.IsEmpty())
-            m_pImpl->pWindow->SetIcons(bundle);
-    }
+    if (m_pImpl->pWindow)
+        m_pImpl->pWindow->ApplyIcons();
     return hOld;
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int kFirstMenuItem = 100;
@@ -172,6 +174,33 @@ void CDialogWindow::DestroyedFromOutside()
         Close();
 }
 
+void CDialogWindow::ApplyIcons()
+{
+    if (!m_pOwner)
+        return;
+    const CDialog::Impl& impl = *m_pOwner->m_pImpl;
+    wxIconBundle bundle;
+    // The big icon brings its larger pictures too, for the desktops that show it larger. Decoding and
+    // sending those costs the first frame milliseconds, so they follow it.
+    if (impl.hBigIcon) {
+        m_bLargerIconsToCome = !m_bPainted && impl.hBigIcon->HasLargerPicturesToCome();
+        const wxIconBundle& big = m_bPainted ? impl.hBigIcon->WithLargerPictures() : impl.hBigIcon->bundle;
+        bundle.AddIcon(big.GetIcon(wxSize(kLargeIconSize, kLargeIconSize)));
+        for (std::size_t i = 0; i < big.GetIconCount(); ++i) {
+            if (big.GetIconByIndex(i).GetWidth() > kLargeIconSize)
+                bundle.AddIcon(big.GetIconByIndex(i));
+        }
+    }
+    if (impl.hSmallIcon)
+        bundle.AddIcon(impl.hSmallIcon->bundle.GetIcon(wxSize(kSmallIconSize, kSmallIconSize)));
+    if (!bundle.IsEmpty())
+        SetIcons(bundle);
+    // GDK drops a pointer move that the X server reports before it has read the requests sent so
+    // far; the pictures make a large one. Waited for here, while no move is being handled.
+    if (m_bPainted)
+        gdk_display_sync(gtk_widget_get_display(GetHandle()));
+}
+
 void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
 {
     CDialog::Impl& impl = *m_pOwner->m_pImpl;
@@ -267,9 +296,13 @@ void CDialogWindow::FocusKeySinkIfIdle()
 
 void CDialogWindow::OnPaintEvent(wxPaintEvent& event)
 {
-    CPaintCoverage coverage(this);
-    if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
-        event.Skip();
+    {
+        CPaintCoverage coverage(this);
+        if (Dispatch([](CDialog* pDialog) { pDialog->OnPaint(); }))
+            event.Skip();
+    }
+    if (!std::exchange(m_bPainted, true) && m_bLargerIconsToCome)
+        CallAfter([this] { ApplyIcons(); });
 }
 
 void CDialogWindow::OnMouse(wxMouseEvent& event)

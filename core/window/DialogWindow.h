@@ -53,6 +53,8 @@ public:
     void SystemCommand(UINT nID);
     void Command(int nID);
     void Timer(UINT_PTR nIDEvent);
+    // Gives the window the dialog's icons; before the first frame, without the pictures that would delay it.
+    void ApplyIcons();
     // The template places every control; wx would stretch a lone child, the key sink, over the client area.
     bool Layout() override { return true; }
 
@@ -79,6 +81,8 @@ private:
     CPressClassifier m_leftPresses;
     // The key pressed last, until the key sink sees it released or loses the focus; 0 when none.
     int m_nKeyDown = 0;
+    bool m_bPainted = false;
+    bool m_bLargerIconsToCome = false;
 };
 
 // A timer of SetTimer: each tick reaches the dialog's OnTimer with the timer's id.

@@ -1,4 +1,5 @@
-// The program's icons: registered as XPM data (and PNG for the larger sizes), loaded once and kept until the program ends.
+// The program's icons: registered as XPM data (and PNG for the larger sizes), loaded once and kept until
+// the program ends; the PNG pictures are decoded only when a window first asks for them.
 #include "core/window/Icon.h"
 
 #include "core/draw/WxHandles.h"
@@ -30,6 +31,19 @@ IconTable& GetIconTable()
     static IconTable table;
     return table;
 }
+
+void AddPngPicture(wxIconBundle& bundle, const IconPng& png)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxMemoryInputStream stream(png.pData, png.nSize);
+    const wxImage image(stream, wxBITMAP_TYPE_PNG);
+    if (!image.IsOk())
+        return;
+    wxIcon icon;
+    icon.CopyFromBitmap(wxBitmap(image));
+    bundle.AddIcon(icon);
+}
 } // namespace
 
 void AfxRegisterIcon(
@@ -60,18 +74,13 @@ HICON AfxLoadIcon(UINT nID)
         if (icon.IsOk())
             pIcon->bundle.AddIcon(icon);
     }
-    if (!it->second.morePngs.empty() && !wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    for (const IconPng& png : it->second.morePngs) {
-        wxMemoryInputStream stream(png.pData, png.nSize);
-        const wxImage image(stream, wxBITMAP_TYPE_PNG);
-        if (!image.IsOk())
-            continue;
-        wxIcon icon;
-        icon.CopyFromBitmap(wxBitmap(image));
-        pIcon->bundle.AddIcon(icon);
+    if (!it->second.morePngs.empty()) {
+        pIcon->addLargerPictures = [pngs = it->second.morePngs](wxIconBundle& bundle) {
+            for (const IconPng& png : pngs)
+                AddPngPicture(bundle, png);
+        };
     }
-    if (pIcon->bundle.IsEmpty())
+    if (pIcon->bundle.IsEmpty() && !pIcon->HasLargerPicturesToCome())
         return nullptr;
     return (table.loaded[nID] = std::move(pIcon)).get();
 }

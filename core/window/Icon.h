@@ -21,5 +21,6 @@ void AfxRegisterIcon(UINT nID, const char* const* ppszLargeXpm, const char* cons
     std::span<const IconPng> morePngs = {});
 
 // Loads once and keeps the icon for the life of the program, like a shared resource icon;
-// null for an id nobody registered or without a display.
+// null for an id nobody registered or without a display. The PNG pictures, which only a window's
+// icon shows, are decoded when a window first asks for them.
 HICON AfxLoadIcon(UINT nID);

@@ -308,12 +308,16 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, GameWindowGameTest,
         GameCase{0, true, "Perfect!!", "WithACardTurnedUpAndDownAgain"}),
     [](const testing::TestParamInfo<GameCase>& test) { return test.param.pszName; });
 
+// The window is shown with its 16 and 32 px pictures; the theme's larger ones follow its first frame.
 TEST_F(GameWindowTest, WindowIcon_OffersTheSmallAndLargePicturesAndTheThemesLargerSizes)
 {
-    std::vector<std::pair<long, long>> sizes;
-    ASSERT_TRUE(WaitFor([&] { return !(sizes = m_pServer->GetIconSizes(m_mainWindow)).empty(); }, kWait));
-    std::sort(sizes.begin(), sizes.end());
     const std::vector<std::pair<long, long>> expected{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    std::vector<std::pair<long, long>> sizes;
+    EXPECT_TRUE(WaitFor([&] {
+        sizes = m_pServer->GetIconSizes(m_mainWindow);
+        std::sort(sizes.begin(), sizes.end());
+        return sizes == expected;
+    }, kWait));
     EXPECT_EQ(sizes, expected);
 }
 
