@@ -21,6 +21,10 @@ class CToolkitApp : public wxApp {
 public:
     // The game takes no command line, so the toolkit's own parsing is skipped.
     bool OnInit() override { return true; }
+    // A dialog is laid out as its template says, as on the original platform, which mirrors one only
+    // when the template asks. Left to wx, every window asks the locale, and the first ask builds wx's
+    // whole language table: milliseconds of the launch.
+    wxLayoutDirection GetLayoutDirection() const override { return wxLayout_LeftToRight; }
 };
 
 bool HasDisplay()
