@@ -23,6 +23,25 @@ constexpr int kFirstMenuItem = 100;
 // Latin letters whose average width is the horizontal base unit.
 constexpr const char* kBaseUnitLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
+// The theme's background of a window, which wx takes for a dialog's.
+wxColour ThemeDialogBackground()
+{
+    GtkWidgetPath* pPath = gtk_widget_path_new();
+    gtk_widget_path_append_type(pPath, GTK_TYPE_WINDOW);
+    gtk_widget_path_iter_set_object_name(pPath, -1, "window");
+    gtk_widget_path_iter_add_class(pPath, -1, GTK_STYLE_CLASS_BACKGROUND);
+    GtkStyleContext* pContext = gtk_style_context_new();
+    gtk_style_context_set_path(pContext, pPath);
+    GdkRGBA* pColour = nullptr;
+    gtk_style_context_get(pContext, GTK_STATE_FLAG_NORMAL, GTK_STYLE_PROPERTY_BACKGROUND_COLOR, &pColour, nullptr);
+    const wxColour colour = pColour ? wxColour(*pColour) : wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    if (pColour)
+        gdk_rgba_free(pColour);
+    g_object_unref(pContext);
+    gtk_widget_path_free(pPath);
+    return colour;
+}
+
 // GTK's settings, as the player may have changed them; the original platform's defaults without.
 DoubleClickLimits SystemDoubleClickLimits(const wxWindow* pWindow)
 {
@@ -207,9 +226,11 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
     const wxFont font = MakeDialogFont(dialogTemplate);
     SetFont(font);
     // Colours of its own spare every paint a lookup in GTK's style system. No erase pass: the paint
-    // fills what its copies and boxes leave uncovered in the same colour (see CPaintCoverage).
-    SetBackgroundColour(GetBackgroundColour());
-    SetForegroundColour(GetForegroundColour());
+    // fills what its copies and boxes leave uncovered in the same colour (see CPaintCoverage). They
+    // are wx's defaults for a dialog, read without wx's default font; the window's GTK style is left
+    // as the theme made it, which they are, and restyling it would cost the launch a CSS pass.
+    wxWindowBase::SetBackgroundColour(ThemeDialogBackground());
+    wxWindowBase::SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     int nLettersWidth = 0;
     int nHeight = 0;
