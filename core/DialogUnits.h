@@ -8,6 +8,9 @@ struct DialogBaseUnits {
     int cy;  // the font's height
 };
 
+// The letters whose run, divided by their number, is the horizontal base unit.
+inline constexpr const char* kBaseUnitLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
 // a * b / c rounded half away from zero; -1 when c is 0, as the platform's MulDiv.
 int MulDiv(int nNumber, int nNumerator, int nDenominator);
 

@@ -31,6 +31,9 @@ void StartFontLoading();
 // Gives the calling thread the fonts found ahead, waiting for them if need be; MakeWxFont calls it,
 // before the first text. Does nothing once they are taken, or when none were named.
 void TakeFontsLoadedAhead();
+// The run of the base-unit letters in a font named ahead (nPointSize in tenths), in pixels, laid out
+// with the fonts as the labels are; false when that font was not found ahead for this screen.
+bool FindLettersMeasuredAhead(int nPointSize, LPCTSTR lpszFaceName, int* pnWidth, int* pnHeight);
 
 // Lets a window paint without wx's erase pass (wxBG_STYLE_PAINT) and still show every pixel the erase
 // gave. While the scope lasts, the CPaintDCs opened on its window record what they cover opaquely

@@ -3,6 +3,7 @@
 // takes over before its first text. Finding a font is most of a first label's cost.
 #include "core/draw/DcWx.h"
 
+#include "core/DialogUnits.h"
 #include "core/FontFace.h"
 
 #include <pango/pangocairo.h>
@@ -23,6 +24,9 @@ constexpr const char* kSampleText = "MTwinflipStartReadExitStop0123456789";
 struct FontAhead {
     int nPointSize;
     std::string face;
+    // The base-unit letters laid out, in pixels; 0 until they are.
+    int nLettersWidth = 0;
+    int nLettersHeight = 0;
 };
 
 // The fonts are named and the loader started on the window's thread; the loader writes the map,
@@ -60,7 +64,7 @@ PangoFontDescription* DescriptionOf(const FontAhead& font)
     return pDescription;
 }
 
-PangoFontMap* LoadFonts(const std::vector<FontAhead>& fonts)
+PangoFontMap* LoadFonts(std::vector<FontAhead>& fonts)
 {
     PangoFontMap* pMap = pango_cairo_font_map_new();
     // Laid out and drawn as the labels are: on a cairo image surface.
@@ -68,15 +72,26 @@ PangoFontMap* LoadFonts(const std::vector<FontAhead>& fonts)
     cairo_t* pCairo = cairo_create(pSurface);
     PangoContext* pContext = pango_font_map_create_context(pMap);
     pango_cairo_update_context(pCairo, pContext);
-    for (const FontAhead& font : fonts) {
+    for (FontAhead& font : fonts) {
         PangoFontDescription* pDescription = DescriptionOf(font);
         PangoLayout* pLayout = pango_layout_new(pContext);
         pango_layout_set_font_description(pLayout, pDescription);
         pango_layout_set_text(pLayout, kSampleText, -1);
         pango_cairo_show_layout(pCairo, pLayout);
+        // The dialog's base units, measured as wx measures a window's text: its logical extents.
+        pango_layout_set_text(pLayout, kBaseUnitLetters, -1);
+        PangoRectangle logical;
+        pango_layout_get_extents(pLayout, nullptr, &logical);
+        font.nLettersWidth = PANGO_PIXELS(logical.width);
+        font.nLettersHeight = PANGO_PIXELS(logical.height);
         g_object_unref(pLayout);
         pango_font_description_free(pDescription);
     }
+    // wx checks a font's family against the map's list the first time it makes one.
+    PangoFontFamily** ppFamilies = nullptr;
+    int nFamilies = 0;
+    pango_font_map_list_families(pMap, &ppFamilies, &nFamilies);
+    g_free(ppFamilies);
     g_object_unref(pContext);
     cairo_destroy(pCairo);
     cairo_surface_destroy(pSurface);
@@ -115,4 +130,20 @@ void TakeFontsLoadedAhead()
     // Pango keeps a default map per thread; from now on this thread's is the one that was loaded.
     pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(ahead.pMap));
     g_object_unref(std::exchange(ahead.pMap, nullptr));
+}
+
+bool FindLettersMeasuredAhead(int nPointSize, LPCTSTR lpszFaceName, int* pnWidth, int* pnHeight)
+{
+    TakeFontsLoadedAhead();
+    if (ScreenPixelsPerInch() != kLikelyPixelsPerInch)
+        return false;
+    const std::string face = lpszFaceName ? lpszFaceName : "";
+    for (const FontAhead& font : GetFontsAhead().fonts) {
+        if (font.nPointSize == nPointSize && font.face == face && font.nLettersWidth > 0) {
+            *pnWidth = font.nLettersWidth;
+            *pnHeight = font.nLettersHeight;
+            return true;
+        }
+    }
+    return false;
 }

@@ -20,9 +20,6 @@ namespace {
 
 constexpr int kFirstMenuItem = 100;
 
-// Latin letters whose average width is the horizontal base unit.
-constexpr const char* kBaseUnitLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
 // The theme's background of a window, which wx takes for a dialog's.
 wxColour ThemeDialogBackground()
 {
@@ -234,7 +231,8 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     int nLettersWidth = 0;
     int nHeight = 0;
-    GetTextExtent(kBaseUnitLetters, &nLettersWidth, &nHeight, nullptr, nullptr, &font);
+    if (!FindLettersMeasuredAhead(dialogTemplate.nPointSize * 10, dialogTemplate.pszFaceName, &nLettersWidth, &nHeight))
+        GetTextExtent(kBaseUnitLetters, &nLettersWidth, &nHeight, nullptr, nullptr, &font);
     const DialogBaseUnits units = BaseUnitsFromFont(nLettersWidth, nHeight);
 
     impl.clientSize = wxSize(

@@ -1,15 +1,18 @@
 // CDialog with a real window, in this process, on an X server of the test's own: the template's
 // dialog units on the screen once the window is shown, placeholder rectangles that come back in
 // client pixels, hidden controls' enabled state and inside, repaints asked for from another thread,
-// and the keys its OnKeyDown is given.
+// the keys its OnKeyDown is given, and the base units found ahead of the window.
 #include "tests/support/WxSession.h"
 
 #include "core/window/Dialog.h"
 #include "core/DialogTemplate.h"
 #include "core/DialogUnits.h"
+#include "core/draw/DcWx.h"
+#include "core/window/DialogControls.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 
 #include <atomic>
@@ -116,6 +119,26 @@ TEST_F(DialogTest, DoModal_ShowsTheTemplateInDialogUnitsOfItsFont)
     const RECT board = DialogItemRect(7, 7, 283, 278, units);
     EXPECT_EQ(dialog.m_rcBoardBeforeShow, board);
     EXPECT_EQ(dialog.m_rcBoardShown, board);
+}
+
+// The base units found while the program starts are those the window would measure itself.
+TEST_F(DialogTest, BaseUnitLetters_MeasuredAhead_AreTheWindowsOwnMeasure)
+{
+    AfxLoadFontAhead(kTemplate.nPointSize * 10, kTemplate.pszFaceName);
+    StartFontLoading();
+    SCOPED_TRACE(testing::Message() << "screen at " << ScreenPixelsPerInch() << " ppi");
+    int nWidth = 0;
+    int nHeight = 0;
+    ASSERT_TRUE(FindLettersMeasuredAhead(kTemplate.nPointSize * 10, kTemplate.pszFaceName, &nWidth, &nHeight));
+
+    auto* pFrame = new wxFrame(nullptr, wxID_ANY, "units");
+    const wxFont font = MakeDialogFont(kTemplate);
+    int nWindowWidth = 0;
+    int nWindowHeight = 0;
+    pFrame->GetTextExtent(kBaseUnitLetters, &nWindowWidth, &nWindowHeight, nullptr, nullptr, &font);
+    pFrame->Destroy();
+    EXPECT_EQ(nWidth, nWindowWidth);
+    EXPECT_EQ(nHeight, nWindowHeight);
 }
 
 // Looks at its hidden controls in OnInitDialog and ends there, never shown.
