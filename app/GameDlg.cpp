@@ -211,8 +211,17 @@ void CGameDlg::OnMouseMove(UINT, POINT point)
     m_board.UpdateHover(point);
     // The keyboard's ring goes as soon as the mouse is used again.
     const BOOL bRingHidden = m_board.m_focus.MouseMovedTo(point);
-    if (hover() != before || bRingHidden)
+    if (bRingHidden) {
         InvalidateRect(nullptr, FALSE);
+    } else {
+        // A hover shows inside its button only: the rest of the window need not be painted again.
+        const std::array<BOOL, 4> after = hover();
+        const std::array<const RECT*, 4> buttons{&m_board.m_rcStart, &m_board.m_rcStop, &m_board.m_rcExit, &m_board.m_rcRead};
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            if (after[i] != before[i])
+                InvalidateRect(buttons[i], FALSE);
+        }
+    }
     Default();
 }
 

@@ -118,7 +118,7 @@ BOOL CDialog::InvalidateRect(const RECT* pRect, BOOL bErase)
     }
     // Only the window's thread writes the pointer, so it cannot go while that thread uses it here.
     if (pWindow)
-        pWindow->Refresh(bErase != FALSE, pRect ? &rect : nullptr);
+        RepaintChannel::Repaint(pWindow, bErase != FALSE, pRect ? &rect : nullptr);
     else if (bQueue && wxTheApp)
         wxTheApp->CallAfter([pChannel = m_pImpl->pRepaint] { RepaintChannel::Flush(pChannel); });
     return TRUE;

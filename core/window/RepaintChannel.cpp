@@ -17,5 +17,15 @@ void RepaintChannel::Flush(const std::shared_ptr<RepaintChannel>& pChannel)
         pChannel->rect = wxRect();
     }
     if (pWindow)
-        pWindow->Refresh(bErase, bWhole ? nullptr : &rect);
+        Repaint(pWindow, bErase, bWhole ? nullptr : &rect);
+}
+
+void RepaintChannel::Repaint(wxWindow* pWindow, bool bErase, const wxRect* pRect)
+{
+    // A wx top-level window repaints whole whatever rectangle it is given. Its client area, a window
+    // of its own underneath, takes one, as the original platform's invalidation does.
+    if (pRect)
+        pWindow->wxWindow::Refresh(bErase, pRect);
+    else
+        pWindow->Refresh(bErase);
 }

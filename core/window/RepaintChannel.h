@@ -21,4 +21,6 @@ struct RepaintChannel {
 
     // On the window's thread.
     static void Flush(const std::shared_ptr<RepaintChannel>& pChannel);
+    // Repaints pRect of the window's client area, or all of it when null, on the window's thread.
+    static void Repaint(wxWindow* pWindow, bool bErase, const wxRect* pRect);
 };
