@@ -1,5 +1,5 @@
-// The screen's paint path: the whole board drawn off-screen and shown in one copy, and on the game
-// screen the Stop button through a second surface of its own.
+// The screen's paint path: the board drawn off-screen, as far as the window repaints it, and shown
+// in one copy, and on the game screen the Stop button through a second surface of its own.
 #include "render/Screen.h"
 
 namespace {
@@ -28,7 +28,15 @@ void CScreen::Paint(CDC* pDC, CString strStatus)
         CreateSurface(pDC, m_rcBoard, m_bmpBoard, m_dcBoard);
         m_bRecreateBoard = FALSE;
     }
+    // Only what the window repaints is drawn again: a hover change repaints a button, not the board.
+    // The rest of the surface stays as the last paint left it, and the copy does not show it.
+    RECT rcRepaint;
+    const BOOL bClipped = pDC->GetClipBox(&rcRepaint) != ERROR;
+    if (bClipped)
+        m_dcBoard.IntersectClipRect(rcRepaint.left, rcRepaint.top, rcRepaint.right, rcRepaint.bottom);
     Draw(&m_dcBoard, strStatus);
+    if (bClipped)
+        m_dcBoard.SelectClipRgn(nullptr);
     CopySurface(pDC, m_dcBoard, m_rcBoard);
     if (m_bInGame == TRUE) {
         // Made when first needed: the title screen, the first frame, has no Stop button.

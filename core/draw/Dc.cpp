@@ -132,6 +132,7 @@ CPaintDC::CPaintDC(CWnd* pWnd)
     m_pImpl->owned = std::make_unique<wxPaintDC>(pWindow);
     m_pImpl->dc = m_pImpl->owned.get();
     m_pImpl->pCoverage = CPaintCoverage::For(pWindow);
+    m_pImpl->paintArea = pWindow->GetUpdateRegion().GetBox();
     m_hDC = reinterpret_cast<HDC>(m_pImpl.get());
 }
 

@@ -19,6 +19,7 @@
 
 #include <memory>
 
+class CRgn;
 class CWnd;
 
 using COLORREF = DWORD;
@@ -32,6 +33,10 @@ constexpr int GetGValue(COLORREF color) { return static_cast<int>((color >> 8) &
 constexpr int GetBValue(COLORREF color) { return static_cast<int>((color >> 16) & 0xFF); }
 
 constexpr int PS_SOLID = 0;
+// What the clipping calls return: the kind of clipping region left.
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
 constexpr int R2_XORPEN = 7;
 constexpr int R2_COPYPEN = 13;
 constexpr int TRANSPARENT = 1;
@@ -120,6 +125,13 @@ public:
     // means up to the terminating zero. With DT_SINGLELINE line breaks do not break the line.
     // Always clipped to the rectangle. Returns the height of the text drawn.
     int DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat);
+    // The box around what drawing can reach: the area being repainted for a paint context, the
+    // surface or the rectangle it was clipped to for a memory one. ERROR with nothing to draw on.
+    int GetClipBox(RECT* lpRect) const;
+    // Drawing is clipped to the box's part inside x1..x2-1 by y1..y2-1 from now on.
+    int IntersectClipRect(int x1, int y1, int x2, int y2);
+    // Null only: takes the clipping away again.
+    int SelectClipRgn(CRgn* pRgn);
     // SRCCOPY only.
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
     // hIcon comes from AfxLoadIcon; drawn at 32 x 32.

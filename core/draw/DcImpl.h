@@ -10,6 +10,7 @@
 #include <wx/font.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -50,6 +51,10 @@ struct CDC::Impl {
     CBitmap* pBitmap = nullptr;
     // A paint context's record of what it covers, when its window skips the erase pass.
     CPaintCoverage* pCoverage = nullptr;
+    // For a paint context, the box around the area being repainted.
+    std::optional<wxRect> paintArea;
+    // The box drawing is clipped to by IntersectClipRect, until SelectClipRgn takes it away.
+    std::optional<wxRect> clip;
 
     int rop = R2_COPYPEN;
     COLORREF bkColor = kDefaultBkColor;
@@ -87,4 +92,7 @@ struct PixelRect {
     int height;
     bool IsEmpty() const { return width <= 0 || height <= 0; }
 };
+
+// True when no pixel of the block can be drawn: it lies outside the context's clipping box.
+bool IsClippedAway(const CDC::Impl& impl, const PixelRect& rect);
 

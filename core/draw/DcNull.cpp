@@ -110,6 +110,23 @@ int CDC::GetBkMode() const
     return OPAQUE;
 }
 
+int CDC::GetClipBox(RECT* lpRect) const
+{
+    if (lpRect)
+        *lpRect = RECT{};
+    return ERROR;
+}
+
+int CDC::IntersectClipRect(int, int, int, int)
+{
+    return ERROR;
+}
+
+int CDC::SelectClipRgn(CRgn*)
+{
+    return ERROR;
+}
+
 COLORREF CDC::SetTextColor(COLORREF)
 {
     return RGB(0, 0, 0);

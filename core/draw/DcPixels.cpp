@@ -146,6 +146,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     const PixelRect outer{left, top, right - left, bottom - top};
     if (outer.IsEmpty())
         return TRUE;
+    if (IsClippedAway(impl, outer))
+        return TRUE;
     if (impl.rop == R2_XORPEN && impl.memory) {
         XorRectangle(*impl.memory, outer, impl.penColor, impl.brushColor);
         return TRUE;

@@ -198,7 +198,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat)
     }
     const int textHeight = lineHeight * static_cast<int>(lines.size());
     const PixelRect clip{rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top};
-    if (clip.IsEmpty())
+    if (clip.IsEmpty() || IsClippedAway(*m_pImpl, clip))
         return textHeight;
 
     // Vertical centring is for a single line only, as in GDI.

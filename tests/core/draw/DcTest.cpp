@@ -230,6 +230,38 @@ TEST_F(DcTest, CreatePointFont_TakesTenthsOfAPointAtScreenResolution)
     }
 }
 
+// A clip holds boxes and text inside it, says where it is, and goes again with SelectClipRgn(nullptr).
+TEST_F(DcTest, IntersectClipRect_KeepsDrawingInsideUntilTheClipIsTakenAway)
+{
+    CDC* pDC = m_surface.GetDC();
+    RECT box{};
+    EXPECT_EQ(pDC->GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{0, 0, 320, 120}));
+    EXPECT_EQ(pDC->IntersectClipRect(100, 20, 140, 60), SIMPLEREGION);
+    EXPECT_EQ(pDC->IntersectClipRect(120, 0, 320, 120), SIMPLEREGION);
+    EXPECT_EQ(pDC->GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{120, 20, 140, 60})) << "clips narrow each other";
+
+    Rectangle(pDC->m_hDC, 0, 0, 320, 120);
+    // A label wholly outside the clip is not drawn at all.
+    DrawLabel("Start", -1, RECT{0, 70, 100, 120});
+    wxImage image = m_surface.Snapshot();
+    EXPECT_EQ(InkBounds(image, RECT{0, 0, 320, 120}, kPaper), (RECT{120, 20, 140, 60}));
+    EXPECT_EQ(PixelAt(image, 130, 40), kBrush);
+
+    EXPECT_EQ(pDC->SelectClipRgn(nullptr), SIMPLEREGION);
+    EXPECT_EQ(pDC->GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{0, 0, 320, 120}));
+    Rectangle(pDC->m_hDC, 0, 0, 320, 120);
+    image = m_surface.Snapshot();
+    EXPECT_EQ(PixelAt(image, 0, 0), kPen);
+    EXPECT_EQ(PixelAt(image, 60, 60), kBrush);
+
+    EXPECT_EQ(pDC->IntersectClipRect(10, 10, 20, 20), SIMPLEREGION);
+    EXPECT_EQ(pDC->IntersectClipRect(30, 30, 40, 40), NULLREGION) << "disjoint clips leave nothing";
+    pDC->SelectClipRgn(nullptr);
+}
+
 TEST_F(DcTest, BitBlt_CopiesOnlyTheAreaToTheSamePlace)
 {
     CDC memory;

@@ -1,7 +1,7 @@
 // CDialog with a real window, in this process, on an X server of the test's own: the template's
 // dialog units on the screen once the window is shown, placeholder rectangles that come back in
-// client pixels, hidden controls' enabled state and inside, repaints asked for from another thread,
-// the keys its OnKeyDown is given, and the base units found ahead of the window.
+// client pixels, hidden controls' enabled state and inside, repaints asked for from another thread
+// and of one rectangle, the keys its OnKeyDown is given, and the base units found ahead of the window.
 #include "tests/support/WxSession.h"
 
 #include "core/window/Dialog.h"
@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -249,6 +250,60 @@ TEST_F(DialogTest, InvalidateRect_FromAnotherThread_RepaintsOnTheWindowsThread)
     EXPECT_FALSE(dialog.m_bPaintedElsewhere);
     // With the window gone the requests go nowhere.
     EXPECT_EQ(dialog.InvalidateRect(nullptr, TRUE), TRUE);
+}
+
+// Asks for one rectangle to be repainted from its own thread, then one from another thread, and
+// notes the area each paint was given.
+class CPartlyRepaintedDialog : public CDialog {
+public:
+    CPartlyRepaintedDialog() : CDialog(kTemplateID) {}
+
+    static constexpr RECT kOnWindowThread{10, 20, 60, 40};
+    static constexpr RECT kFromAnotherThread{100, 50, 130, 90};
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        SetTimer(kCheckTimer, 20, nullptr);
+        return TRUE;
+    }
+
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        RECT box{};
+        dc.GetClipBox(&box);
+        m_repainted.push_back(box);
+    }
+
+    bool Repainted(const RECT& rect) const { return std::find(m_repainted.begin(), m_repainted.end(), rect) != m_repainted.end(); }
+
+    void OnTimer(UINT_PTR) override
+    {
+        ++m_nTicks;
+        if (m_nTicks == 5)
+            InvalidateRect(&kOnWindowThread, FALSE);
+        if (m_nTicks > 5 && Repainted(kOnWindowThread) && !m_requester.joinable())
+            m_requester = std::thread([this] { InvalidateRect(&kFromAnotherThread, FALSE); });
+        if (Repainted(kFromAnotherThread) || m_nTicks > 500)
+            EndDialog(IDOK);
+    }
+
+    std::thread m_requester;
+    std::vector<RECT> m_repainted;
+    int m_nTicks = 0;
+};
+
+// As on the original platform, an invalidated rectangle is what the paint is given, not the window.
+TEST_F(DialogTest, InvalidateRect_WithARectangle_RepaintsThatRectangleOnly)
+{
+    CPartlyRepaintedDialog dialog;
+    dialog.DoModal();
+    if (dialog.m_requester.joinable())
+        dialog.m_requester.join();
+
+    EXPECT_TRUE(dialog.Repainted(CPartlyRepaintedDialog::kOnWindowThread));
+    EXPECT_TRUE(dialog.Repainted(CPartlyRepaintedDialog::kFromAnotherThread));
 }
 
 struct KeySeen {
