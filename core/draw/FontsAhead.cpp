@@ -1,6 +1,7 @@
 // Fonts looked up ahead: while the window is made, a thread of its own finds the fonts the first
 // frame draws with and lays a line out in each, in a font map of its own that the window's thread
-// takes over before its first text. Finding a font is most of a first label's cost.
+// takes over before its first text. Finding a font is most of a first label's cost. The same thread
+// measures the dialog's base units, so that making the window needs no font of its own.
 #include "core/draw/DcWx.h"
 
 #include "core/DialogUnits.h"
@@ -29,8 +30,8 @@ struct FontAhead {
     int nLettersHeight = 0;
 };
 
-// The fonts are named and the loader started on the window's thread; the loader writes the map,
-// which the window's thread reads only after joining it.
+// The fonts are named and the loader started on the window's thread; the loader writes the map and
+// the letters' measures, which the window's thread reads only after joining it.
 struct FontsAhead {
     ~FontsAhead()
     {
