@@ -221,12 +221,14 @@ private:
     POINT m_moveOrigin{};
 };
 
-// The repaint figures from bench_render's own output, medians in microseconds.
+// The repaint figures from bench_render's own output, medians in microseconds. The repaints and the
+// copies are measured in one shuffled sequence, so that a busy spell of the machine weighs on both.
 std::map<std::string, double> RunPaintBench(const std::string& display)
 {
     std::map<std::string, double> medians;
-    const std::optional<std::string> output = xsession::RunTool(
-        {PAINT_BENCH_EXECUTABLE, "--benchmark_format=csv"}, xsession::ToolkitEnv({"DISPLAY=" + display}));
+    const std::optional<std::string> output =
+        xsession::RunTool({PAINT_BENCH_EXECUTABLE, "--benchmark_format=csv", "--benchmark_enable_random_interleaving=true"},
+            xsession::ToolkitEnv({"DISPLAY=" + display}));
     if (!output)
         return medians;
     std::istringstream lines(*output);
