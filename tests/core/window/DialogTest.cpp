@@ -278,13 +278,18 @@ public:
 
     bool Repainted(const RECT& rect) const { return std::find(m_repainted.begin(), m_repainted.end(), rect) != m_repainted.end(); }
 
+    // Each is asked for again until a paint of its own came: one due for another reason, such as
+    // the first, would take it in.
     void OnTimer(UINT_PTR) override
     {
         ++m_nTicks;
-        if (m_nTicks == 5)
+        if (!m_repainted.empty() && !Repainted(kOnWindowThread)) {
             InvalidateRect(&kOnWindowThread, FALSE);
-        if (m_nTicks > 5 && Repainted(kOnWindowThread) && !m_requester.joinable())
+        } else if (Repainted(kOnWindowThread) && !Repainted(kFromAnotherThread) && m_nTicks % 5 == 0) {
+            if (m_requester.joinable())
+                m_requester.join();
             m_requester = std::thread([this] { InvalidateRect(&kFromAnotherThread, FALSE); });
+        }
         if (Repainted(kFromAnotherThread) || m_nTicks > 500)
             EndDialog(IDOK);
     }
