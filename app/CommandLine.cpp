@@ -1,6 +1,8 @@
 // --help, --version, one word list to start with, and the usage line for anything else.
 #include "app/CommandLine.h"
 
+#include "core/FileUri.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -20,55 +22,14 @@ int Answered(std::ostream& out, std::ostream& err)
     return 1;
 }
 
-int HexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
 // A desktop passes a path for %f and a URI for %u (the recent files' command has %u).
 std::string WordFileFrom(std::string_view arg)
 {
-    if (arg.starts_with("file:")) {
-        if (std::optional<std::string> path = PathFromFileUri(arg))
-            return *path;
-    }
+    if (std::optional<std::string> path = PathFromFileUri(arg))
+        return *path;
     return std::string(arg);
 }
 } // namespace
-
-std::optional<std::string> PathFromFileUri(std::string_view uri)
-{
-    constexpr std::string_view kScheme = "file://";
-    if (!uri.starts_with(kScheme))
-        return std::nullopt;
-    std::string_view rest = uri.substr(kScheme.size());
-    // Only this machine's files: no host, or localhost.
-    if (rest.starts_with("localhost/"))
-        rest.remove_prefix(std::string_view("localhost").size());
-    if (!rest.starts_with('/') || rest.find_first_of("?#") != std::string_view::npos)
-        return std::nullopt;
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path += rest[i];
-            continue;
-        }
-        const int nHigh = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
-        const int nLow = nHigh >= 0 ? HexDigit(rest[i + 2]) : -1;
-        // A path cannot hold a zero byte.
-        if (nLow < 0 || (nHigh == 0 && nLow == 0))
-            return std::nullopt;
-        path += static_cast<char>(nHigh * 16 + nLow);
-        i += 2;
-    }
-    return path;
-}
 
 std::optional<int> RunCommandLine(
     std::span<const char* const> args, std::ostream& out, std::ostream& err, std::string& strWordFile)

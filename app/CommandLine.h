@@ -14,7 +14,3 @@
 // when none was.
 std::optional<int> RunCommandLine(
     std::span<const char* const> args, std::ostream& out, std::ostream& err, std::string& strWordFile);
-
-// The local path a file:// URI names, with its %-escapes decoded; nothing for any other URI or a
-// malformed one.
-std::optional<std::string> PathFromFileUri(std::string_view uri);

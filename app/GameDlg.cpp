@@ -11,12 +11,16 @@
 
 #include <array>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 constexpr UINT_PTR kControlsTimer = 0;
 constexpr UINT kControlsPeriodMs = 500;
+// A load that lasts longer than this says on the title screen that it is reading.
+constexpr UINT kReadingShownAfterMs = 500;
 } // namespace
 
 CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_TWINFLIP_DIALOG, pParent)
@@ -128,6 +132,9 @@ BOOL CGameDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_READ_NAMED_LIST:
         ReadWordList(m_strNamedList);
         return TRUE;
+    case IDM_WORD_LIST_LOADED:
+        OnWordListLoaded();
+        return TRUE;
     default:
         return CDialog::OnCommand(wParam, lParam);
     }
@@ -135,7 +142,8 @@ BOOL CGameDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CGameDlg::OnStart()
 {
-    StartWorker();
+    if (!m_loader.IsLoading())
+        StartWorker();
 }
 
 void CGameDlg::StartWorker()
@@ -156,23 +164,43 @@ void CGameDlg::OnRead()
 
 void CGameDlg::ReadWordList(const CString& strPath)
 {
-    // A load never meets a deal: the word list is loaded only while no worker thread exists. Read
-    // belongs to the title screen, where a thread can only be ending, so it is stopped and joined.
-    if (m_board.m_bInGame)
+    // A load never meets a deal: the word list is loaded only while no worker thread exists, and
+    // none starts until the load has ended. Read belongs to the title screen, where a thread can only
+    // be ending, so it is stopped and joined.
+    if (m_board.m_bInGame || m_loader.IsLoading())
         return;
     m_worker.StopAndWait();
+    const std::optional<CString> path = strPath.IsEmpty() ? CWordList::ChooseWordFile(CString()) : strPath;
+    if (!path)
+        return;
+    m_loader.Begin(*path, 0, this, IDM_WORD_LIST_LOADED);
+    SetTimer(kReadingTimer, kReadingShownAfterMs, nullptr);
+}
+
+void CGameDlg::OnWordListLoaded()
+{
+    if (!m_loader.IsLoading())
+        return;
+    KillTimer(kReadingTimer);
+    SetTitleLine(CString());
     // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
     // and the player sees which file failed and why. Nothing a load throws may end the program.
     try {
-        if (strPath.IsEmpty())
-            m_board.GetWordList()->LoadWordList(CString(), 0);
-        else
-            m_board.GetWordList()->LoadWordFile(strPath);
+        m_board.GetWordList()->Replace(m_loader.TakeResult());
     } catch (const CFileException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
     } catch (const std::exception& e) {
         AfxMessageBox(e.what(), MB_ICONEXCLAMATION);
     }
+}
+
+void CGameDlg::SetTitleLine(const CString& strLine)
+{
+    if (m_board.GetTitleLine() == strLine)
+        return;
+    m_board.SetTitleLine(strLine);
+    const RECT rcLine = m_board.GetTitleLineRect();
+    InvalidateRect(&rcLine, TRUE);
 }
 
 void CGameDlg::OnLButtonDown(UINT, POINT)
@@ -212,6 +240,13 @@ void CGameDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kControlsTimer)
         m_worker.UpdateControls();
+    // Killed when the load ends, not here: a timer is not deleted inside its own tick.
+    if (nIDEvent == kReadingTimer) {
+        if (m_loader.IsLoading()) {
+            const std::filesystem::path name = std::filesystem::path(m_loader.GetPath().GetStdString()).filename();
+            SetTitleLine(CString("Reading ") + CString(name.string()) + CString("\u2026"));
+        }
+    }
     Default();
 }
 
@@ -225,7 +260,7 @@ void CGameDlg::OnLButtonUp(UINT, POINT point)
 void CGameDlg::ReleaseAt(POINT point)
 {
     if (!m_board.m_bInGame) {
-        if (m_board.PtInStart(point)) {
+        if (m_board.PtInStart(point) && !m_loader.IsLoading()) {
             // The stopped game's thread ends first, so that nothing of it reaches the new game's
             // screen: neither its end of game nor, before the new deal, its cards.
             m_worker.StopAndWait();

@@ -4,12 +4,15 @@
 //
 // Threads: every handler runs on the window's thread. The worker changes the board's cards and flags
 // and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
-// worker only through its locked queue and the status text only through GetStatusText.
+// worker only through its locked queue and the status text only through GetStatusText. A word file
+// is read on a loader thread (words/WordListLoader.h), which only posts IDM_WORD_LIST_LOADED back:
+// the list changes on the window's thread, and while a load runs neither Read nor Start begins.
 #pragma once
 
 #include "cards/CardBoard.h"
 #include "core/window/Dialog.h"
 #include "worker/GameThread.h"
+#include "words/WordListLoader.h"
 
 class CGameDlg : public CDialog {
 public:
@@ -17,6 +20,8 @@ public:
     ~CGameDlg() override;
 
     BOOL OnInitDialog() override;
+    // From the start of a word file's load until its words (or its failure) have reached the window.
+    BOOL IsLoading() const { return m_loader.IsLoading(); }
     // Removes the cards, then ends the worker before the board and the window go.
     BOOL DestroyWindow() override;
 
@@ -24,6 +29,9 @@ public:
     // The program installs none; the end-to-end tests' build installs its probe before main runs.
     using PaintObserver = void (*)(CGameDlg& dlg, const CString& strStatus);
     static void SetPaintObserver(PaintObserver fnObserver) { s_fnPaintObserver = fnObserver; }
+
+    // Ticks once a load has run for half a second, for the title line that says it is reading.
+    static constexpr UINT_PTR kReadingTimer = 1;
 
     HICON m_hIcon;
     CCardBoard m_board;
@@ -52,10 +60,16 @@ protected:
     // On the title screen the first file dropped is read as Read reads it; during a game none is.
     void OnDropFiles(HDROP hDropInfo) override;
 
+    // A test gives it a file that reads as slowly as it wants.
+    CWordListLoader m_loader;
+
 private:
     RECT GetPlaceholderRect(int nID) const;
-    // Read's load, of the file the player picks or, with a path, of that file.
+    // Read's load, of the file the player picks or, with a path, of that file: begun here, ended by
+    // OnWordListLoaded.
     void ReadWordList(const CString& strPath);
+    void OnWordListLoaded();
+    void SetTitleLine(const CString& strLine);
     // What a double-click and a release over the drawn buttons do, for the mouse and the keys alike;
     // only the mouse's own messages go on to the default handling.
     void DoubleClickAt(POINT point);

@@ -21,6 +21,8 @@ constexpr int IDC_EXIT = IDOK;
 
 // Posted by the dialog to itself once it shows: read the word list named on the command line.
 constexpr int IDM_READ_NAMED_LIST = 0x8001;
+// Posted to the dialog by a word file's load once it has read the file (words/WordListLoader.h).
+constexpr int IDM_WORD_LIST_LOADED = 0x8002;
 
 // Registers the templates, strings and icons above; the application does it before anything loads them.
 void RegisterResources();

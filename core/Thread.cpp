@@ -1,6 +1,7 @@
 // Threads on std::thread; Sleep as an interruptible timed wait so that the program's end cuts it short.
 #include "core/Thread.h"
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <system_error>
@@ -8,6 +9,8 @@
 namespace {
 
 thread_local CWinThread* t_pCurrentThread = nullptr;
+// Relaxed: a count for the program's end to look at, which orders nothing else.
+std::atomic<int> g_nRunningThreads{0};
 
 // The sleep hook and the program's end, shared by every sleeping thread.
 std::mutex g_mutexSleep;
@@ -69,7 +72,9 @@ void CWinThread::Main()
     if (bCancelled)
         return;
     t_pCurrentThread = this;
+    g_nRunningThreads.fetch_add(1, std::memory_order_relaxed);
     m_pfnThreadProc(m_pThreadParams);
+    g_nRunningThreads.fetch_sub(1, std::memory_order_relaxed);
     t_pCurrentThread = nullptr;
     if (m_bAutoDelete) {
         // Nobody waits for a thread object that deletes itself.
@@ -97,6 +102,11 @@ CWinThread* AfxBeginThread(AFX_THREADPROC pfn, LPVOID pParam, int /*nPriority*/,
 CWinThread* AfxGetThread()
 {
     return t_pCurrentThread;
+}
+
+int AfxGetRunningThreadCount()
+{
+    return g_nRunningThreads.load(std::memory_order_relaxed);
 }
 
 void Sleep(DWORD dwMilliseconds)

@@ -59,6 +59,8 @@ private:
 
 // The thread object of the calling thread; null on a thread that AfxBeginThread did not begin.
 CWinThread* AfxGetThread();
+// How many threads begun by AfxBeginThread are still in their procedure, on any thread.
+int AfxGetRunningThreadCount();
 
 // Sleeps the calling thread. Returns at once, also from a sleep in progress, once the program is ending.
 void Sleep(DWORD dwMilliseconds);

@@ -6,6 +6,11 @@ BOOL CWnd::InvalidateRect(const RECT*, BOOL)
     return TRUE;
 }
 
+BOOL CWnd::PostMessage(UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
 CWnd* CWnd::GetDlgItem(int) const
 {
     return nullptr;

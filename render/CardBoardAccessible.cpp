@@ -90,6 +90,8 @@ std::vector<AccessibleItem> CCardBoard::GetAccessibleItems(const CString& strSta
         }
         items.push_back(std::move(item));
     }
+    if (!bInGame && !m_strTitleLine.IsEmpty())
+        items.push_back(TextItem("title line", AccessibleRole::Label, m_strTitleLine, GetTitleLineRect()));
     // The closing message is drawn over the whole board area, centred in it.
     if (bInGame && !strStatus.IsEmpty())
         items.push_back(TextItem("message", AccessibleRole::Notification, strStatus, m_rcBoard));

@@ -2,8 +2,8 @@
 // and the two off-screen surfaces it paints through.
 //
 // Threads: the rectangles and the title are written once on the window's thread before the worker
-// first starts and only read afterwards. The hover flags, the keyboard focus and the surfaces belong
-// to the window's thread. m_bInGame is written by both threads and read by the painting: an atomic.
+// first starts and only read afterwards. The hover flags, the keyboard focus, the title line and the
+// surfaces belong to the window's thread. m_bInGame is written by both threads and read by the painting: an atomic.
 #pragma once
 
 #include "core/draw/Dc.h"
@@ -40,6 +40,13 @@ public:
     // The fonts of the title screen, the first frame, found while the program starts.
     static void LoadTitleScreenFontsAhead(int nButtonFontSize);
     void DrawStopButton(CDC* pDC);
+    // A line of the title screen's (what a load is doing), drawn in the strip under the board where
+    // Stop shows during a game, in the buttons' font and colours; nothing while it is empty. The
+    // window repaints GetTitleLineRect when it changes.
+    void SetTitleLine(const CString& strLine);
+    CString GetTitleLine() const;
+    RECT GetTitleLineRect() const;
+    void DrawTitleLine(CDC* pDC);
     // The text drawn on a button; empty for anything else.
     static LPCTSTR GetButtonLabel(FocusKind kind);
     void DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color);
@@ -58,6 +65,7 @@ public:
     BOOL m_bHoverRead = FALSE;
     std::atomic<BOOL> m_bInGame{FALSE};
     CString m_strTitle;
+    CString m_strTitleLine;
     CKeyFocus m_focus;
     // The item the last frame drew the ring round; empty while it does not show. A face-up card's
     // ring goes round its face, which is drawn lifted off this place.

@@ -83,6 +83,31 @@ void CScreen::DrawStopButton(CDC* pDC)
     DrawButton(painter, m_rcStop, kFaceColor, m_bHoverStop, GetButtonLabel(FocusKind::Stop), kStopFontSize);
 }
 
+void CScreen::SetTitleLine(const CString& strLine)
+{
+    m_strTitleLine = strLine;
+}
+
+CString CScreen::GetTitleLine() const
+{
+    return m_strTitleLine;
+}
+
+RECT CScreen::GetTitleLineRect() const
+{
+    return RECT{m_rcBoard.left, m_rcStop.top, m_rcStop.right, m_rcStop.bottom};
+}
+
+void CScreen::DrawTitleLine(CDC* pDC)
+{
+    if (m_bInGame || m_strTitleLine.IsEmpty())
+        return;
+    CPainter painter(pDC, FALSE);
+    const RECT rc = GetTitleLineRect();
+    painter.DrawBox(rc, kFaceColor, kFaceColor);
+    painter.DrawLabel(rc, m_strTitleLine, kStopFontSize, kButtonTextColor);
+}
+
 void CScreen::DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color)
 {
     CPainter painter(pDC, FALSE);

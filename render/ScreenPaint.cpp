@@ -38,6 +38,7 @@ void CScreen::Paint(CDC* pDC, CString strStatus)
     if (bClipped)
         m_dcBoard.SelectClipRgn(nullptr);
     CopySurface(pDC, m_dcBoard, m_rcBoard);
+    DrawTitleLine(pDC);
     if (m_bInGame == TRUE) {
         // Made when first needed: the title screen, the first frame, has no Stop button.
         if (m_bRecreateStop) {

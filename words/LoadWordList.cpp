@@ -66,16 +66,23 @@ BOOL FileExists(CString strPath)
     return _access(strPath, 0) == 0;
 }
 
+std::optional<CString> CWordList::ChooseWordFile(const CString& strPath)
+{
+    if (FileExists(strPath))
+        return strPath;
+    CFileDialog dialog(TRUE, "*", "*.*", kDialogFlags, kDialogFilter, nullptr);
+    if (dialog.DoModal() != IDOK)
+        return std::nullopt;
+    return dialog.GetPathName();
+}
+
 BOOL CWordList::LoadWordList(CString strPath, int nRowLimit)
 {
-    CFileDialog dialog(TRUE, "*", "*.*", kDialogFlags, kDialogFilter, nullptr);
-    const BOOL bShowDialog = !FileExists(strPath);
-    if (bShowDialog && dialog.DoModal() != IDOK)
+    const std::optional<CString> path = ChooseWordFile(strPath);
+    if (!path)
         return TRUE;
-    if (bShowDialog)
-        strPath = dialog.GetPathName();
     CStdioFile file;
-    LoadFromFile(file, strPath, nRowLimit, CWordFileLimits{});
+    LoadFromFile(file, *path, nRowLimit, CWordFileLimits{});
     return TRUE;
 }
 
@@ -87,29 +94,38 @@ void CWordList::LoadWordFile(const CString& strPath)
 
 void CWordList::LoadFromFile(CStdioFile& file, const CString& strPath, int nRowLimit, const CWordFileLimits& limits)
 {
+    Replace(ReadWordFile(file, strPath, nRowLimit, limits));
+}
+
+CWordListContents CWordList::ReadWordFile(
+    CStdioFile& file, const CString& strPath, int nRowLimit, const CWordFileLimits& limits)
+{
     // Unlike the rest of the game, a file that cannot be opened is reported (the window shows the
     // reason): a player who picked it would otherwise get no answer at all.
     CFileException error;
     if (!file.Open(strPath, kOpenFlags, &error))
         throw error;
     CWordFileText text;
-    CSharedText shared;
-    std::vector<CWordEntry> entries;
-    CString strNewPath;
+    CWordListContents contents;
     try {
         text.Read(file, limits);
-        shared = CSharedText(std::move(*text.m_pText));
-        entries = MakeEntries(shared, text.m_nLines, text.m_chSeparator, nRowLimit, limits.nMaxRows);
-        strNewPath = strPath;
+        contents.text = CSharedText(std::move(*text.m_pText));
+        contents.entries = MakeEntries(contents.text, text.m_nLines, text.m_chSeparator, nRowLimit, limits.nMaxRows);
+        contents.strPath = strPath;
     } catch (const std::bad_alloc&) {
         throw CFileException(ENOMEM, strPath);
     }
     file.Close();
+    return contents;
+}
+
+void CWordList::Replace(CWordListContents contents)
+{
     {
         CSingleLock lock(&m_csEntries, TRUE);
-        m_entries.swap(entries);
-        std::swap(m_text, shared);
+        m_entries.swap(contents.entries);
+        std::swap(m_text, contents.text);
     }
-    std::swap(m_strPath, strNewPath);
+    std::swap(m_strPath, contents.strPath);
     // The old entries and their text go here, outside the lock.
 }

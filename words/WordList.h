@@ -4,10 +4,12 @@
 // cells in that text. A load builds both aside and swaps them in whole, so that whatever fails (a read
 // error, a refused file, memory) the list stays exactly as it was.
 //
-// Threads: a load runs on the window's thread; the deal reads entries 0 to 4 on the worker at the start
-// of a game. m_csEntries guards m_entries and m_text for each operation, but an entry and its texts are
-// read after that lock is gone, and a load or AddEntry moves them: a load must never run during a deal,
-// and the window offers Read only on the title screen. m_strPath is the window's thread's alone.
+// Threads: a load reads and decodes on a loader thread of its own (words/WordListLoader.h) into
+// contents that no list sees, and Replace swaps them in on the window's thread; the deal reads
+// entries 0 to 4 on the worker at the start of a game. m_csEntries guards m_entries and m_text for
+// each operation, but an entry and its texts are read after that lock is gone, and Replace or
+// AddEntry moves them: a load must never end during a deal, and the window offers Read and Start
+// only on the title screen with no load running. m_strPath is the window's thread's alone.
 #pragma once
 
 #include "core/File.h"
@@ -18,8 +20,16 @@
 #include "words/WordFileText.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+// A load's result, built aside from every list: the rows' entries, the text they view, the path.
+struct CWordListContents {
+    std::vector<CWordEntry> entries;
+    CSharedText text;
+    CString strPath;
+};
 
 class CWordList {
 public:
@@ -46,6 +56,15 @@ public:
     void LoadWordFile(const CString& strPath);
     // The load once the path is known, through the given file object and within the given limits.
     void LoadFromFile(CStdioFile& file, const CString& strPath, int nRowLimit, const CWordFileLimits& limits);
+
+    // LoadWordList's first half, on the window's thread: strPath when it exists, else the file the
+    // player picks; nothing for cancel.
+    static std::optional<CString> ChooseWordFile(const CString& strPath);
+    // LoadFromFile's reading half, on any thread: it touches no list. Throws as LoadFromFile does.
+    static CWordListContents ReadWordFile(
+        CStdioFile& file, const CString& strPath, int nRowLimit, const CWordFileLimits& limits);
+    // Its other half: the contents replace every entry and the path, whole.
+    void Replace(CWordListContents contents);
 
     CString m_strPath;
 

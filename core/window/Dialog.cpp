@@ -200,12 +200,25 @@ BOOL CDialog::KillTimer(UINT_PTR nIDEvent)
 
 BOOL CDialog::PostMessage(UINT message, WPARAM wParam, LPARAM)
 {
-    CDialogWindow* pWindow = m_pImpl->pWindow;
-    if (!pWindow || message != WM_COMMAND)
+    if (message != WM_COMMAND)
         return FALSE;
-    // Queued on the window, so that it goes with the window.
     const int nID = static_cast<int>(wParam & 0xFFFF);
-    pWindow->CallAfter([pWindow, nID] { pWindow->Command(nID); });
+    const std::shared_ptr<RepaintChannel> pChannel = m_pImpl->pRepaint;
+    // Queued while the window exists, under the lock DestroyWindow takes to clear it, so that the
+    // application the queue belongs to is there too; run only if the window still is by then.
+    std::lock_guard lock(pChannel->mutex);
+    if (!pChannel->pWindow || !wxTheApp)
+        return FALSE;
+    wxTheApp->CallAfter([pChannel, nID] {
+        wxWindow* pWindow;
+        {
+            std::lock_guard lockWindow(pChannel->mutex);
+            pWindow = pChannel->pWindow;
+        }
+        // Only the window's thread clears the pointer, and this is that thread.
+        if (pWindow)
+            static_cast<CDialogWindow*>(pWindow)->Command(nID);
+    });
     return TRUE;
 }
 

@@ -3,8 +3,8 @@
 // so a dialog can be exercised in tests without a display; WindowNull.cpp keeps a dialog in that
 // state for good, for programs linked without the toolkit.
 //
-// Threads: everything runs on the window's thread except InvalidateRect, which any thread may call;
-// the repaint is carried to the window's thread (see Dialog.cpp).
+// Threads: everything runs on the window's thread except InvalidateRect and PostMessage, which any
+// thread may call; the repaint or the command is carried to the window's thread (see Dialog.cpp).
 #pragma once
 
 #include "core/AccessibleItem.h"
@@ -23,7 +23,6 @@ using HCURSOR = HICON;
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
 constexpr UINT WM_ICONERASEBKGND = 0x0027;
-constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_SETICON = 0x0080;
 constexpr WPARAM ICON_SMALL = 0;
 constexpr WPARAM ICON_BIG = 1;
@@ -89,9 +88,9 @@ public:
     BOOL KillTimer(UINT_PTR nIDEvent);
     // WM_SETICON and WM_ICONERASEBKGND; other messages are not sent anywhere and give 0.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-    // WM_COMMAND, handled by OnCommand once the messages already waiting are; other messages are not
-    // posted and give FALSE.
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // As CWnd's, from any thread: the command goes by the repaint's channel, which knows whether the
+    // window is still there when the command's turn comes.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
     // Files dragged from another program and dropped on the window then come to OnDropFiles.
     void DragAcceptFiles(BOOL bAccept = TRUE);
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);

@@ -6,6 +6,7 @@
 #include "core/draw/DcWx.h"
 #include "core/window/NativeDialogs.h"
 #include "core/window/ProgramEnd.h"
+#include "core/Thread.h"
 
 #include <glib.h>
 #include <wx/app.h>
@@ -100,5 +101,12 @@ int AfxWinMain(int argc, char** argv)
     wxTheApp->OnExit();
     wxEntryCleanup();
     AfxEndBySignalIfSignalled();
+    // The worker has been joined; a thread still running is a word file's load, which may be stuck
+    // in the kernel for good (a hung mount). The program leaves without it, and without the static
+    // destructors it could still meet on its way.
+    if (AfxGetRunningThreadCount() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(nExitCode);
+    }
     return nExitCode;
 }

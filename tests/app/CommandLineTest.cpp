@@ -87,6 +87,7 @@ TEST(CommandLineTest, WordList_IsTheOneArgumentThatIsNoOption)
         {{"/home/a b/単語.csv"}, std::nullopt, "/home/a b/単語.csv", "a desktop's %f: a path as it is"},
         {{"file:///home/a%20b/%E5%8D%98.csv"}, std::nullopt, "/home/a b/単.csv", "the recent files' %u: a URI, decoded"},
         {{"file://localhost/tmp/w.csv"}, std::nullopt, "/tmp/w.csv", "this machine by its name"},
+        {{"file:/tmp/w.csv"}, std::nullopt, "/tmp/w.csv", "no authority at all, as some programs write it"},
         {{"file://server/tmp/w.csv"}, std::nullopt, "file://server/tmp/w.csv",
             "another machine's file: kept as it came, so that its failure names it"},
         {{"--", "-dashed.csv"}, std::nullopt, "-dashed.csv", "after the dashes a name may begin with one"},
@@ -102,30 +103,6 @@ TEST(CommandLineTest, WordList_IsTheOneArgumentThatIsNoOption)
         EXPECT_EQ(strWordFile, c.pszWordFile);
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str().empty(), !c.nStatus.has_value()) << err.str();
-    }
-}
-
-TEST(CommandLineTest, PathFromFileUri_DecodesLocalFileUrisOnly)
-{
-    struct Case {
-        const char* pszUri;
-        std::optional<std::string> path;
-        const char* pszWhy;
-    };
-    const Case cases[] = {
-        {"file:///tmp/a.csv", "/tmp/a.csv", "the plain form"},
-        {"file:///tmp/100%25%2c.csv", "/tmp/100%,.csv", "escapes in either case"},
-        {"file:///tmp/%e3%81%82", "/tmp/\xE3\x81\x82", "bytes of a UTF-8 name"},
-        {"file:///tmp/a%2", std::nullopt, "an escape cut short"},
-        {"file:///tmp/a%zz", std::nullopt, "an escape that is no number"},
-        {"file:///tmp/a%00b", std::nullopt, "a zero byte, which no path holds"},
-        {"file:///tmp/a.csv?x=1", std::nullopt, "a query is no part of a file"},
-        {"file:relative.csv", std::nullopt, "no path from the root"},
-        {"http://example.org/a.csv", std::nullopt, "not a file"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszWhy);
-        EXPECT_EQ(PathFromFileUri(c.pszUri), c.path);
     }
 }
 

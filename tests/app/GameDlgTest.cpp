@@ -52,7 +52,39 @@ public:
 
     void OnOK() override { ++m_nOK; }
 
+    // A load's thread posts its end here, as it would to the window's queue.
+    BOOL PostMessage(UINT, WPARAM wParam, LPARAM) override
+    {
+        {
+            std::lock_guard lock(m_mutexPosted);
+            m_posted.push_back(static_cast<int>(wParam & 0xFFFF));
+        }
+        m_cvPosted.notify_all();
+        return TRUE;
+    }
+
+    // What the window's loop does next: the command of a load running, once its thread has posted it.
+    void RunPosted()
+    {
+        while (IsLoading()) {
+            int nID = 0;
+            {
+                std::unique_lock lock(m_mutexPosted);
+                ASSERT_TRUE(m_cvPosted.wait_for(lock, std::chrono::seconds(10), [this] { return !m_posted.empty(); }))
+                    << "the load posted nothing";
+                nID = m_posted.front();
+                m_posted.erase(m_posted.begin());
+            }
+            OnCommand(static_cast<WPARAM>(nID), 0);
+        }
+    }
+
     int m_nOK = 0;
+
+private:
+    std::mutex m_mutexPosted;
+    std::condition_variable m_cvPosted;
+    std::vector<int> m_posted;
 };
 
 // The worker answers within microseconds: looked at often.
@@ -396,6 +428,7 @@ TEST_F(GameDlgTest, Read_WithAFileItCannotRead_ShowsFileAndReasonAndKeepsTheWord
     ASSERT_TRUE(WriteFile(strLongLine, std::string(4 << 20, 'x')));
     m_strChosen = strWords;
     m_dlg.OnLButtonUp(0, POINT{250, 230});
+    m_dlg.RunPosted();
     ASSERT_TRUE(m_boxes.empty());
     ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(1), nullptr);
 
@@ -421,6 +454,7 @@ TEST_F(GameDlgTest, Read_WithAFileItCannotRead_ShowsFileAndReasonAndKeepsTheWord
         {
             const CFailingAllocations failing(c.nFailingAllocationSize);
             m_dlg.OnLButtonUp(0, POINT{250, 230});
+            m_dlg.RunPosted();
         }
 
         ASSERT_EQ(m_boxes.size(), 1U);
@@ -473,6 +507,7 @@ TEST_F(GameDlgTest, DroppedOrNamedList_IsReadWithoutTheChooserAndNeverDuringAGam
             m_dlg.OnDropFiles(&drop);
             m_dlg.m_board.m_bInGame = FALSE;
         }
+        m_dlg.RunPosted();
         EXPECT_EQ(m_nFileDialogs, 0);
         ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(0), nullptr);
         EXPECT_EQ(m_dlg.m_board.GetWordList()->GetAt(0)->GetText2(), CString(c.pszFirstWord));
@@ -510,6 +545,7 @@ TEST_F(GameDlgTest, StopStartStopRead_LoadsWithNoRoundRunningAndTheNextDealUsesI
     EXPECT_TRUE(m_dlg.m_board.m_bInGame);
     m_dlg.OnLButtonUp(0, stop);
     m_dlg.OnLButtonUp(0, read);
+    m_dlg.RunPosted();
 
     EXPECT_EQ(m_nFileDialogs, 1);
     EXPECT_EQ(m_dlg.m_worker.m_pThread.get(), nullptr) << "no worker thread exists once Read has run";
