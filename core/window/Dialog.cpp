@@ -9,6 +9,10 @@
 
 #include <wx/app.h>
 
+#include <glib.h>
+
+#include <memory>
+
 namespace {
 // What the system menu of a dialog holds before the dialog adds to it, in the user's language as the
 // system gives it.
@@ -198,27 +202,54 @@ BOOL CDialog::KillTimer(UINT_PTR nIDEvent)
     return m_pImpl->timers.erase(nIDEvent) ? TRUE : FALSE;
 }
 
+namespace {
+struct PostedCommand {
+    std::shared_ptr<RepaintChannel> pChannel;
+    int nID;
+};
+
+// On the window's thread. Only that thread clears the window's pointer, so it stays while used here.
+gboolean RunPostedCommand(gpointer pData)
+{
+    const auto& posted = *static_cast<const PostedCommand*>(pData);
+    wxWindow* pWindow;
+    {
+        std::lock_guard lock(posted.pChannel->mutex);
+        pWindow = posted.pChannel->pWindow;
+    }
+    if (pWindow)
+        static_cast<CDialogWindow*>(pWindow)->Command(posted.nID);
+    return G_SOURCE_REMOVE;
+}
+
+void DeletePostedCommand(gpointer pData)
+{
+    std::unique_ptr<PostedCommand>(static_cast<PostedCommand*>(pData));
+}
+} // namespace
+
 BOOL CDialog::PostMessage(UINT message, WPARAM wParam, LPARAM)
 {
     if (message != WM_COMMAND)
         return FALSE;
     const int nID = static_cast<int>(wParam & 0xFFFF);
-    const std::shared_ptr<RepaintChannel> pChannel = m_pImpl->pRepaint;
-    // Queued while the window exists, under the lock DestroyWindow takes to clear it, so that the
-    // application the queue belongs to is there too; run only if the window still is by then.
-    std::lock_guard lock(pChannel->mutex);
-    if (!pChannel->pWindow || !wxTheApp)
-        return FALSE;
-    wxTheApp->CallAfter([pChannel, nID] {
-        wxWindow* pWindow;
-        {
-            std::lock_guard lockWindow(pChannel->mutex);
-            pWindow = pChannel->pWindow;
+    const std::shared_ptr<RepaintChannel>& pChannel = m_pImpl->pRepaint;
+    {
+        std::lock_guard lock(pChannel->mutex);
+        if (!pChannel->pWindow)
+            return FALSE;
+        // The window's own posts come after what is waiting, the first paint among them, and go with
+        // the window.
+        if (std::this_thread::get_id() == pChannel->windowThread) {
+            CDialogWindow* pWindow = m_pImpl->pWindow;
+            pWindow->CallAfter([pWindow, nID] { pWindow->Command(nID); });
+            return TRUE;
         }
-        // Only the window's thread clears the pointer, and this is that thread.
-        if (pWindow)
-            static_cast<CDialogWindow*>(pWindow)->Command(nID);
-    });
+    }
+    // GLib's loop takes a source from any thread. Ahead of input, not after it as wx's idle-time
+    // calls come: a load's end posted before a press reaches the window before that press does.
+    auto pPosted = std::make_unique<PostedCommand>(PostedCommand{pChannel, nID});
+    g_idle_add_full(G_PRIORITY_HIGH, RunPostedCommand, pPosted.release(), DeletePostedCommand);
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include "core/window/DialogWindow.h"
 
 #include "core/window/AccessibleItems.h"
+#include "core/FileUri.h"
 #include "core/window/DialogControls.h"
 #include "core/DialogUnits.h"
 #include "core/window/ProgramEnd.h"
@@ -11,6 +12,7 @@
 #include "core/draw/WxHandles.h"
 
 #include <wx/display.h>
+#include <wx/dataobj.h>
 #include <wx/dnd.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
@@ -19,6 +21,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -163,19 +168,44 @@ SHORT GetKeyState(int nVirtKey)
 }
 
 namespace {
-// XDND on X11, the data device on Wayland: wx hands over the drop's URI list as file names.
-class CFileDropTarget : public wxFileDropTarget {
+// XDND on X11, the data device on Wayland. The drop's URI list is taken as it came, not as wx's file
+// names, which would turn another machine's file:// URI into a local path: every way in takes a URI
+// by one rule (core/FileUri.h).
+class CFileDropTarget : public wxDropTarget {
 public:
-    explicit CFileDropTarget(CDialogWindow* pWindow) : m_pWindow(pWindow) {}
-
-    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& filenames) override
+    explicit CFileDropTarget(CDialogWindow* pWindow)
+        : wxDropTarget(new wxCustomDataObject(wxDataFormat(wxString("text/uri-list")))), m_pWindow(pWindow)
     {
-        return m_pWindow->FilesDropped(filenames);
+    }
+
+    wxDragResult OnData(wxCoord, wxCoord, wxDragResult defaultResult) override
+    {
+        if (!GetData())
+            return wxDragNone;
+        const auto* pData = static_cast<wxCustomDataObject*>(GetDataObject());
+        const std::string uriList(static_cast<const char*>(pData->GetData()), pData->GetSize());
+        return m_pWindow->FilesDropped(uriList) ? defaultResult : wxDragNone;
     }
 
 private:
     CDialogWindow* m_pWindow;
 };
+
+// text/uri-list: one URI a line, lines ending in CR LF (or LF), those that begin with '#' comments.
+std::vector<std::string> UrisOf(std::string_view uriList)
+{
+    std::vector<std::string> uris;
+    while (!uriList.empty()) {
+        const std::size_t nEnd = std::min(uriList.find('\n'), uriList.size());
+        std::string_view line = uriList.substr(0, nEnd);
+        uriList.remove_prefix(std::min(nEnd + 1, uriList.size()));
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\0'))
+            line.remove_suffix(1);
+        if (!line.empty() && !line.starts_with('#'))
+            uris.emplace_back(line);
+    }
+    return uris;
+}
 } // namespace
 
 // Holds the keyboard focus for a dialog none of whose controls takes it, as the dialog itself does on
@@ -413,18 +443,20 @@ void CDialogWindow::AcceptDroppedFiles(bool bAccept)
     SetDropTarget(bAccept ? new CFileDropTarget(this) : nullptr);
 }
 
-bool CDialogWindow::FilesDropped(const wxArrayString& filenames)
+bool CDialogWindow::FilesDropped(std::string_view uriList)
 {
     DropFiles drop;
-    for (const wxString& filename : filenames) {
-        // wx passes a URI it cannot turn into a file name (http:, sftp:) on as it came.
-        const std::string path(filename.fn_str());
-        if (path.starts_with('/'))
-            drop.files.emplace_back(path);
+    for (const std::string& uri : UrisOf(uriList)) {
+        if (std::optional<std::string> path = PathFromFileUri(uri))
+            drop.files.emplace_back(std::move(*path));
     }
     if (drop.files.empty())
         return false;
-    Dispatch([&drop](CDialog* pDialog) { pDialog->OnDropFiles(&drop); });
+    // The source hears the answer at once; the load and any box it shows come after, on the next
+    // turn of the loop, not inside the drop, which keeps the dragging program waiting.
+    CallAfter([this, drop = std::move(drop)]() mutable {
+        Dispatch([&drop](CDialog* pDialog) { pDialog->OnDropFiles(&drop); });
+    });
     return true;
 }
 

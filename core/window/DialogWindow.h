@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The message being handled: Default marks it for the platform's own handling afterwards.
@@ -56,8 +57,9 @@ public:
     void Command(int nID);
     void Timer(UINT_PTR nIDEvent);
     void AcceptDroppedFiles(bool bAccept);
-    // The files of a drop, as the toolkit gives them; those that are local come to OnDropFiles.
-    bool FilesDropped(const wxArrayString& filenames);
+    // The URI list of a drop, as the source gave it; the local files in it come to OnDropFiles once
+    // the drop has been answered. False, a refusal, when there is none.
+    bool FilesDropped(std::string_view uriList);
     // Gives the window the dialog's icons; before the first frame, without the pictures that would delay it.
     void ApplyIcons();
     // For assistive technology: what the dialog draws itself, and the press of one of those items.

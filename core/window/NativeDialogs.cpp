@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 
 namespace {
 // The share of the screen's work area the chooser may take, so that its buttons stay on the screen.
@@ -90,8 +91,10 @@ private:
         std::error_code error;
         const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
         if (!error) {
+            // GLib puts the URI in place of %u as it is, and a URI keeps an apostrophe as it is: in
+            // double quotes it splits back whole, as it holds no quote, backslash or backquote.
             gchar* pszQuoted = g_shell_quote(program.c_str());
-            m_strCommand = std::string(pszQuoted) + " %u";
+            m_strCommand = std::string(pszQuoted) + " \"%u\"";
             g_free(pszQuoted);
         }
     }
@@ -141,8 +144,17 @@ std::optional<CString> ChooseFile(const CFileDialog::Request& request)
     std::unique_ptr<wxFileDialog> pDialog = CreateNativeFileDialog(request);
     if (pDialog->ShowModal() != wxID_OK)
         return std::nullopt;
-    const std::string path(pDialog->GetPath().fn_str());
-    AfxSetLastFolder(std::filesystem::path(path).parent_path().string());
+    // The name as the file system has it, from GTK itself: wx's text of it is empty for a name that
+    // is not UTF-8.
+    gchar* pszPath = gtk_file_chooser_get_filename(reinterpret_cast<GtkFileChooser*>(pDialog->GetHandle()));
+    if (!pszPath)
+        return std::nullopt;
+    const std::string path = pszPath;
+    g_free(pszPath);
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.is_absolute() && std::filesystem::is_directory(folder, error))
+        AfxSetLastFolder(folder.string());
     CRecentFileCommand::Get().Watch(path);
     return CString(path);
 }
