@@ -183,6 +183,10 @@ void CGameDlg::OnWordListLoaded()
         return;
     KillTimer(kReadingTimer);
     SetTitleLine(CString());
+    // Painted again whether the line showed or not, so that whatever follows the screen (a screen
+    // reader, a test's probe) hears that the load is over.
+    const RECT rcLine = m_board.GetTitleLineRect();
+    InvalidateRect(&rcLine, TRUE);
     // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
     // and the player sees which file failed and why. Nothing a load throws may end the program.
     try {

@@ -22,6 +22,12 @@ std::optional<Probe> ReadProbe(const std::filesystem::path& path)
             fields >> probe.strScreen;
         } else if (key == "status") {
             probe.strStatus = line.size() > 7 ? line.substr(7) : "";
+        } else if (key == "line") {
+            probe.strTitleLine = line.size() > 5 ? line.substr(5) : "";
+        } else if (key == "loading") {
+            int nLoading = 0;
+            fields >> nLoading;
+            probe.bLoading = nLoading != 0;
         } else if (key == "origin") {
             fields >> probe.origin.x >> probe.origin.y;
         } else if (key == "card") {

@@ -24,9 +24,12 @@ struct Probe {
     long nPaint = 0;
     std::string strScreen;
     std::string strStatus;
+    // The title screen's line under the board, and whether a word file's load runs.
+    std::string strTitleLine;
+    bool bLoading = false;
     POINT origin{};
     POINT client{};
-    // board, title, start, stop, exit, read, ring
+    // board, title, start, stop, exit, read, ring, titleline
     std::map<std::string, RECT> rects;
     std::vector<ProbeCard> cards;
 };

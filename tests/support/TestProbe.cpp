@@ -55,6 +55,8 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     const bool bInGame = dlg.m_board.m_bInGame != 0;
     std::fprintf(pFile, "screen %s\n", bInGame ? "game" : "title");
     std::fprintf(pFile, "status %s\n", strStatus.GetString());
+    std::fprintf(pFile, "line %s\n", dlg.m_board.GetTitleLine().GetString());
+    std::fprintf(pFile, "loading %d\n", dlg.IsLoading() ? 1 : 0);
     std::fprintf(pFile, "origin %d %d\n", static_cast<int>(-rcOrigin.left), static_cast<int>(-rcOrigin.top));
     std::fprintf(pFile, "client %d %d\n", static_cast<int>(rcClient.right), static_cast<int>(rcClient.bottom));
     PutRect(pFile, "board", dlg.m_board.m_rcBoard);
@@ -64,6 +66,7 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     PutRect(pFile, "exit", dlg.m_board.m_rcExit);
     PutRect(pFile, "read", dlg.m_board.m_rcRead);
     PutRect(pFile, "ring", dlg.m_board.m_rcFocusRing);
+    PutRect(pFile, "titleline", dlg.m_board.GetTitleLineRect());
     int nCards = 0;
     int nFaceUp = 0;
     std::string strLayout;  // the pairs in list order, which is the order of the cells

@@ -1,0 +1,448 @@
+// The real program loading word files that the file system serves slowly or never (a FUSE mount of
+// the test's own, tests/support/SlowFiles.cpp): the window keeps answering, says it is reading, and
+// ends at once however it is told to, whichever way the file came in. Also the one rule for file
+// URIs through every way in, a name that is not UTF-8 through the chooser, and a drop answered to
+// its source before anything else.
+#include "tests/support/ProbeReader.h"
+#include "tests/support/ToolkitEnv.h"
+#include "tests/support/XSession.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using xsession::CChildProcess;
+using xsession::CXServer;
+using xsession::Probe;
+using xsession::ProbeCard;
+using xsession::ReadProbe;
+using xsession::WaitFor;
+using Window = CXServer::XWindow;
+using Clock = std::chrono::steady_clock;
+
+// Generous: the sanitizer builds run the program several times slower, on a busy machine slower still.
+constexpr auto kWait = 20s;
+
+constexpr unsigned long kHoverColour = 0xCC0000;
+
+const std::string kAnimals = "ant,ari\nbee,hachi\ncat,neko\ndog,inu\neel,unagi\n";
+const std::set<std::string> kAnimalCards{"ant", "ari", "bee", "hachi", "cat", "neko", "dog", "inu", "eel", "unagi"};
+// Cards without a text show their pair numbers.
+const std::set<std::string> kNumberCards{""};
+
+std::string UriOf(const std::filesystem::path& path)
+{
+    gchar* pszUri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    const std::string uri = pszUri ? pszUri : "";
+    g_free(pszUri);
+    return uri;
+}
+
+long long MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// One file served by a FUSE server of the test's own: each read waits nDelayMs and gives at most
+// nBytes, or with nDelayMs -1 never answers until its reader is signalled.
+class CSlowMount {
+public:
+    CSlowMount(const std::filesystem::path& folder, const std::string& name, const std::string& text, int nDelayMs,
+        int nBytes)
+        : m_folder(folder), m_file(folder / name)
+    {
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path source = folder.string() + ".source";
+        std::ofstream(source, std::ios::binary) << text;
+        m_pServer = std::make_unique<CChildProcess>(std::vector<std::string>{TWINFLIP_SLOW_FILES, folder.string(), name,
+            source.string(), std::to_string(nDelayMs), std::to_string(nBytes)}, std::vector<std::string>{});
+        struct stat st {};
+        m_bMounted = WaitFor([&] { return ::stat(m_file.c_str(), &st) == 0 && !m_pServer->WaitForExit(0ms); }, 10s);
+    }
+    CSlowMount(const CSlowMount&) = delete;
+    CSlowMount& operator=(const CSlowMount&) = delete;
+    // The mount goes with its server, which GTK's helper unmounts however it ended.
+    ~CSlowMount()
+    {
+        m_pServer->Terminate();
+        m_pServer->WaitForExit(5s);
+    }
+
+    bool IsMounted() const { return m_bMounted; }
+    const std::filesystem::path& GetFile() const { return m_file; }
+
+private:
+    std::filesystem::path m_folder;
+    std::filesystem::path m_file;
+    std::unique_ptr<CChildProcess> m_pServer;
+    bool m_bMounted = false;
+};
+
+class LoadWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (access(TWINFLIP_EXECUTABLE, X_OK) != 0)
+            GTEST_SKIP() << "no program at " << TWINFLIP_EXECUTABLE;
+        try {
+            m_pServer = std::make_unique<CXServer>();
+        } catch (const std::exception& e) {
+            GTEST_SKIP() << "no X server for the program: " << e.what();
+        }
+        m_directory = std::filesystem::path(testing::TempDir()) / ("twinflip-load-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_directory);
+        m_probePath = m_directory / "probe";
+        m_errorsPath = m_directory / "stderr";
+    }
+
+    void TearDown() override
+    {
+        EndProgram();
+        m_pServer.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_directory, error);
+    }
+
+    // A mount that serves text as the test asks, or a skip where FUSE cannot be had.
+    std::unique_ptr<CSlowMount> Mount(const std::string& name, const std::string& text, int nDelayMs, int nBytes)
+    {
+        if (std::string(TWINFLIP_SLOW_FILES).empty())
+            return nullptr;
+        auto pMount = std::make_unique<CSlowMount>(
+            m_directory / ("mount" + std::to_string(++m_nMounts)), name, text, nDelayMs, nBytes);
+        return pMount->IsMounted() ? std::move(pMount) : nullptr;
+    }
+
+    // The program with these arguments, until its title screen shows; its home and XDG folders are
+    // the test's own.
+    void Launch(const std::vector<std::string>& args)
+    {
+        std::filesystem::remove(m_probePath);
+        const int nErrorsFd = open(m_errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(nErrorsFd, 0);
+        std::vector<std::string> command{TWINFLIP_EXECUTABLE};
+        command.insert(command.end(), args.begin(), args.end());
+        const std::filesystem::path home = m_directory / "home";
+        m_pGame = std::make_unique<CChildProcess>(command,
+            xsession::ToolkitEnv({"DISPLAY=" + m_pServer->GetName(), "TWINFLIP_TEST_PROBE=" + m_probePath.string(),
+                "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+                "XDG_DATA_HOME=" + (home / ".local/share").string(),
+                "XDG_STATE_HOME=" + (home / ".local/state").string(), "XDG_CACHE_HOME=" + (home / ".cache").string()}),
+            nErrorsFd, -1, true);
+        close(nErrorsFd);
+        ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; })) << ProgramErrors();
+        ASSERT_TRUE(WaitFor([this] { return !m_pServer->ViewableWindows(m_pGame->GetPid()).empty(); }, kWait));
+        m_mainWindow = *m_pServer->ViewableWindows(m_pGame->GetPid()).begin();
+    }
+
+    // The close box, and the clean end it must give.
+    void EndProgram()
+    {
+        if (!m_pGame)
+            return;
+        if (m_pServer && !m_pGame->WaitForExit(0ms))
+            m_pServer->SendCloseBox(m_mainWindow);
+        const std::optional<int> status = m_pGame->WaitForExit(kWait);
+        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "the program did not end cleanly: " << (status ? *status : -1) << "\n" << ProgramErrors();
+        m_pGame.reset();
+    }
+
+    std::string ProgramErrors() const
+    {
+        std::ifstream in(m_errorsPath);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    bool WaitForProbe(const std::function<bool(const Probe&)>& condition)
+    {
+        return WaitFor([&] {
+            m_probe = ReadProbe(m_probePath).value_or(Probe{});
+            return m_probe.nPaint > 0 && condition(m_probe);
+        }, kWait);
+    }
+
+    POINT ScreenPoint(POINT client) const { return POINT{m_probe.origin.x + client.x, m_probe.origin.y + client.y}; }
+
+    void MoveTo(POINT client)
+    {
+        const POINT screen = ScreenPoint(client);
+        if (m_pServer->GetPointer() == std::make_pair(static_cast<int>(screen.x), static_cast<int>(screen.y)))
+            return;
+        ASSERT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y)}));
+    }
+
+    void ClickAt(POINT client)
+    {
+        MoveTo(client);
+        ASSERT_TRUE(m_pServer->Xdotool({"click", "1"}));
+    }
+
+    void PressKey(const std::string& key, Window focus)
+    {
+        ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(focus)}));
+        ASSERT_TRUE(m_pServer->Xdotool({"key", key}));
+    }
+
+    std::set<Window> OtherWindows() const
+    {
+        std::set<Window> windows = m_pServer->ViewableWindows(0);
+        windows.erase(m_mainWindow);
+        return windows;
+    }
+
+    // The program's message box, once it shows; 0 when none came.
+    Window WaitForBox()
+    {
+        Window box = 0;
+        WaitFor([&] {
+            for (Window window : OtherWindows()) {
+                if (m_pServer->GetTitle(window) == "Twinflip")
+                    box = window;
+            }
+            return box != 0;
+        }, kWait);
+        return box;
+    }
+
+    void CloseBox(Window box)
+    {
+        PressKey("Return", box);
+        ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the box stayed";
+    }
+
+    // Start once no load runs, the preview's cards read, then Stop.
+    std::set<std::string> StartAndReadTheCards()
+    {
+        EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.bLoading; })) << "the load never ended";
+        ClickAt(xsession::Centre(m_probe.rects["start"]));
+        std::set<std::string> shown;
+        const bool bDealt = WaitForProbe([](const Probe& probe) {
+            return probe.strScreen == "game" && probe.cards.size() == 10 &&
+                   std::all_of(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; });
+        });
+        EXPECT_TRUE(bDealt) << "no preview";
+        for (const ProbeCard& card : m_probe.cards)
+            shown.insert(card.strText);
+        ClickAt(xsession::Centre(m_probe.rects["stop"]));
+        EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
+        return shown;
+    }
+
+    // A file manager's drag of the URIs onto the board; the source's end, if it came within the wait.
+    std::optional<long long> Drop(const std::vector<std::string>& uris)
+    {
+        std::vector<std::string> command{TWINFLIP_DRAG_SOURCE};
+        command.insert(command.end(), uris.begin(), uris.end());
+        CChildProcess source(command, xsession::ToolkitEnv({"DISPLAY=" + m_pServer->GetName()}));
+        EXPECT_TRUE(WaitFor([&] { return !m_pServer->ViewableWindows(source.GetPid()).empty(); }, kWait));
+        // The source lies at the screen's top left; the drag passes the threshold, then moves over the board.
+        EXPECT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", "40", "40", "mousedown", "1"}));
+        const POINT target = ScreenPoint(xsession::Centre(m_probe.rects["board"]));
+        for (int nStep = 1; nStep <= 8; ++nStep) {
+            const long x = 40 + (target.x - 40) * nStep / 8;
+            const long y = 40 + (target.y - 40) * nStep / 8;
+            EXPECT_TRUE(m_pServer->Xdotool({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05"}));
+        }
+        EXPECT_TRUE(m_pServer->Xdotool({"sleep", "0.2", "mouseup", "1"}));
+        const Clock::time_point released = Clock::now();
+        if (!source.WaitForExit(kWait))
+            return std::nullopt;
+        return MillisecondsSince(released);
+    }
+
+    // Read, then the name typed into the chooser's location field once the chooser has settled and
+    // the field shows, and Return.
+    void ReadTyping(const std::string& name)
+    {
+        ClickAt(xsession::Centre(m_probe.rects["read"]));
+        std::set<Window> chooser;
+        ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
+        ASSERT_NO_FATAL_FAILURE(TypeIntoChooser(*chooser.begin(), name));
+        ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
+    }
+
+    std::vector<unsigned long> ChooserPixels(Window chooser) const
+    {
+        const RECT rc = m_pServer->GetScreenRect(chooser);
+        return m_pServer->GetPixels(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+    }
+
+    // Until every pixel of the chooser has stayed the same for half a second.
+    void WaitUntilSettled(Window chooser, std::vector<unsigned long>* pSettled)
+    {
+        auto since = Clock::now();
+        ASSERT_TRUE(WaitFor([&] {
+            std::vector<unsigned long> shown = ChooserPixels(chooser);
+            if (shown.empty() || shown != *pSettled) {
+                *pSettled = std::move(shown);
+                since = Clock::now();
+                return false;
+            }
+            return Clock::now() - since >= 500ms;
+        }, kWait)) << "the chooser never settled";
+    }
+
+    void TypeIntoChooser(Window chooser, const std::string& name)
+    {
+        ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(chooser)}));
+        std::vector<unsigned long> settled;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilSettled(chooser, &settled));
+        ASSERT_TRUE(m_pServer->Xdotool({"key", "ctrl+l"}));
+        ASSERT_TRUE(WaitFor([&] { return ChooserPixels(chooser) != settled; }, kWait))
+            << "the chooser's location field never showed";
+        ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", name}));
+        ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
+    }
+
+    std::unique_ptr<CXServer> m_pServer;
+    std::unique_ptr<CChildProcess> m_pGame;
+    std::filesystem::path m_directory;
+    std::filesystem::path m_probePath;
+    std::filesystem::path m_errorsPath;
+    Window m_mainWindow = 0;
+    Probe m_probe;
+    int m_nMounts = 0;
+};
+
+#define SKIP_WITHOUT_FUSE(pMount) \
+    if (!(pMount))                \
+    GTEST_SKIP() << "no FUSE mount here (fuse3, /dev/fuse and the right to mount are needed)"
+
+// A file served a byte every 40 ms: the window repaints a hover meanwhile, says what it is reading
+// after half a second, refuses Read and Start until the words are in, and then deals them.
+TEST_F(LoadWindowTest, SlowLoad_WindowAnswersMeanwhileAndSaysItIsReading)
+{
+    const std::unique_ptr<CSlowMount> pMount = Mount("animals.csv", kAnimals, 40, 1);
+    SKIP_WITHOUT_FUSE(pMount);
+    const Clock::time_point launched = Clock::now();
+    ASSERT_NO_FATAL_FAILURE(Launch({pMount->GetFile().string()}));
+
+    const RECT start = m_probe.rects["start"];
+    const POINT startFill{start.left + 3, start.top + 3};
+    MoveTo(xsession::Centre(m_probe.rects["title"]));
+    const Clock::time_point moved = Clock::now();
+    MoveTo(xsession::Centre(start));
+    const POINT screen = ScreenPoint(startFill);
+    ASSERT_TRUE(WaitFor([&] { return m_pServer->GetPixel(screen.x, screen.y) == kHoverColour; }, kWait))
+        << "no hover during the load";
+    const long long nHoverMs = MillisecondsSince(moved);
+    ASSERT_TRUE(WaitForProbe([](const Probe&) { return true; }));
+    ASSERT_TRUE(m_probe.bLoading) << "the load was over before the hover was seen: nothing measured";
+    std::cout << "[ FIGURE   ] hover repainted " << nHoverMs << " ms after the move, during a load of "
+              << kAnimals.size() << " bytes served one per 40 ms\n";
+
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strTitleLine == "Reading animals.csv\u2026"; }))
+        << "the title line said '" << m_probe.strTitleLine << "' while loading " << m_probe.bLoading;
+    // Pressed during the load, then the pointer away, so that the presses have been handled once
+    // the frame of that move shows.
+    ClickAt(xsession::Centre(m_probe.rects["start"]));
+    ClickAt(xsession::Centre(m_probe.rects["read"]));
+    MoveTo(xsession::Centre(m_probe.rects["title"]));
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.rects.empty(); }));
+    const bool bStillLoading = m_probe.bLoading;
+    EXPECT_EQ(m_probe.strScreen, "title") << "Start began a game during the load";
+    EXPECT_TRUE(OtherWindows().empty()) << "Read opened the chooser during the load";
+
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.bLoading && probe.strTitleLine.empty(); }))
+        << "the load never ended, or its line stayed";
+    std::cout << "[ FIGURE   ] the load took " << MillisecondsSince(launched) << " ms from the launch\n";
+    EXPECT_TRUE(OtherWindows().empty()) << "a box or the chooser";
+    EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
+    if (!bStillLoading)
+        std::cout << "(the presses came after the load had ended: Read and Start were not tried during it)\n";
+}
+
+enum class Way { CommandLine, RecentFilesUri, Drop, Chooser };
+enum class End { Escape, CloseBox, Sigterm, Sigint, Sighup };
+
+// A file whose read never comes back: the program ends at once all the same, as it was told to,
+// whichever way the file came in; the loader is not waited for and leaves nothing behind.
+TEST_F(LoadWindowTest, HungLoad_EndsAtOnceHoweverTold)
+{
+    struct Case {
+        Way way;
+        End end;
+        int nSignal;  // the signal it must die of; 0 for status 0
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {Way::CommandLine, End::Escape, 0, "named on the command line, then Escape"},
+        {Way::CommandLine, End::CloseBox, 0, "the close box"},
+        {Way::CommandLine, End::Sigterm, SIGTERM, "SIGTERM: 143 to a shell"},
+        {Way::CommandLine, End::Sigint, SIGINT, "Ctrl+C in a terminal"},
+        {Way::CommandLine, End::Sighup, SIGHUP, "the terminal gone"},
+        {Way::RecentFilesUri, End::Escape, 0, "as the recent files' command names it, a URI"},
+        {Way::Drop, End::Escape, 0, "dropped on the title"},
+        {Way::Chooser, End::Escape, 0, "chosen with Read: the chooser lists the mount without reading the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        const std::unique_ptr<CSlowMount> pMount = Mount("animals.csv", kAnimals, -1, 1);
+        SKIP_WITHOUT_FUSE(pMount);
+        const std::filesystem::path file = pMount->GetFile();
+        switch (c.way) {
+        case Way::CommandLine:
+            ASSERT_NO_FATAL_FAILURE(Launch({file.string()}));
+            break;
+        case Way::RecentFilesUri:
+            ASSERT_NO_FATAL_FAILURE(Launch({UriOf(file)}));
+            break;
+        case Way::Drop:
+            ASSERT_NO_FATAL_FAILURE(Launch({}));
+            EXPECT_TRUE(Drop({UriOf(file)}).has_value()) << "the drag did not end";
+            break;
+        case Way::Chooser:
+            ASSERT_NO_FATAL_FAILURE(Launch({}));
+            ASSERT_NO_FATAL_FAILURE(ReadTyping(file.string()));
+            break;
+        }
+        ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.bLoading && !probe.strTitleLine.empty(); }))
+            << "no load to be seen";
+        const Clock::time_point told = Clock::now();
+        switch (c.end) {
+        case End::Escape:
+            PressKey("Escape", m_mainWindow);
+            break;
+        case End::CloseBox:
+            m_pServer->SendCloseBox(m_mainWindow);
+            break;
+        case End::Sigterm:
+            kill(m_pGame->GetPid(), SIGTERM);
+            break;
+        case End::Sigint:
+            kill(m_pGame->GetPid(), SIGINT);
+            break;
+        case End::Sighup:
+            kill(m_pGame->GetPid(), SIGHUP);
+            break;
+        }
+        const std::optional<int> status = m_pGame->WaitForExit(kWait);
+        ASSERT_TRUE(status.has_value()) << "still running " << MillisecondsSince(told) << " ms after it was told to end";
+        std::cout << "[ FIGURE   ] " << c.pszWhy << ": ended " << MillisecondsSince(told) << " ms after it was told\n";
+        if (c.nSignal) {
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.nSignal) << *status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        }
+        EXPECT_EQ(ProgramErrors(), "");
+        m_pGame.reset();
+    }
+}
+
+} // namespace
