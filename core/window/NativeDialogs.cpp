@@ -187,10 +187,13 @@ std::unique_ptr<wxFileDialog> CreateNativeFileDialog(const CFileDialog::Request&
         pParent = MainWindow();
     // The platform titles its dialog in the user's language; GTK's own words for it are its buttons'.
     const CString strTitle = AfxToolkitTitleText(request.bOpenFileDialog ? "_Open" : "_Save");
-    auto pDialog = std::make_unique<wxFileDialog>(pParent, wxString::FromUTF8(strTitle.GetString()),
-        wxString(AfxGetLastFolder().c_str(), wxConvFile), defaultFile,
-        wxString::FromUTF8(FileDialogWildcard(request.strFilter).GetString()), style);
+    auto pDialog = std::make_unique<wxFileDialog>(pParent, wxString::FromUTF8(strTitle.GetString()), wxString(),
+        defaultFile, wxString::FromUTF8(FileDialogWildcard(request.strFilter).GetString()), style);
     auto* pChooser = reinterpret_cast<GtkFileChooser*>(pDialog->GetHandle());
+    // Given to GTK as the file system has it: wx's text of a folder that is not UTF-8 is empty.
+    const std::string folder = AfxGetLastFolder();
+    if (!folder.empty())
+        gtk_file_chooser_set_current_folder(pChooser, folder.c_str());
     for (const CString& strPlace : request.places)
         gtk_file_chooser_add_shortcut_folder(pChooser, strPlace.GetString(), nullptr);
     FitToScreen(*pDialog, pParent);

@@ -223,7 +223,7 @@ protected:
     void CloseBox(Window box)
     {
         PressKey("Return", box);
-        ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the box stayed";
+        ASSERT_TRUE(WaitFor([&] { return !OtherWindows().contains(box); }, kWait)) << "the box stayed";
     }
 
     // Start once no load runs, the preview's cards read, then Stop.
@@ -442,6 +442,148 @@ TEST_F(LoadWindowTest, HungLoad_EndsAtOnceHoweverTold)
         }
         EXPECT_EQ(ProgramErrors(), "");
         m_pGame.reset();
+    }
+}
+
+// The recent files' command the program wrote for a URI, split as a desktop splits it; empty until
+// GTK has written the entry and the program has given it its own command.
+std::vector<std::string> RecentFilesCommand(const std::filesystem::path& xbel, const std::string& uri)
+{
+    GBookmarkFile* pBookmarks = g_bookmark_file_new();
+    gchar* pszExec = nullptr;
+    if (g_bookmark_file_load_from_file(pBookmarks, xbel.c_str(), nullptr)) {
+        gsize nApps = 0;
+        gchar** ppszApps = g_bookmark_file_get_applications(pBookmarks, uri.c_str(), &nApps, nullptr);
+        if (nApps == 1)
+            g_bookmark_file_get_application_info(pBookmarks, uri.c_str(), ppszApps[0], &pszExec, nullptr, nullptr, nullptr);
+        g_strfreev(ppszApps);
+    }
+    g_bookmark_file_free(pBookmarks);
+    std::vector<std::string> command;
+    gint nArgs = 0;
+    gchar** ppszArgs = nullptr;
+    if (pszExec && g_shell_parse_argv(pszExec, &nArgs, &ppszArgs, nullptr)) {
+        command.assign(ppszArgs, ppszArgs + nArgs);
+        g_strfreev(ppszArgs);
+    }
+    g_free(pszExec);
+    if (command.empty() || command[0] != std::filesystem::canonical(TWINFLIP_EXECUTABLE).string())
+        command.clear();
+    return command;
+}
+
+// One rule for a URI, whether it comes on the command line (a desktop's %u) or in a drop: this
+// machine's files by any of their three forms, another machine's never, even where a local file
+// has the same path. The command line names the refused URI in its box; a drop refuses it to its
+// source.
+TEST_F(LoadWindowTest, FileUris_OneRuleOnTheCommandLineAndInADrop)
+{
+    const std::filesystem::path file = m_directory / "lists" / "animals.csv";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << kAnimals;
+    struct Case {
+        std::string strUri;
+        bool bLocal;
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {UriOf(file), true, "file:///path, as GTK writes it"},
+        {"file:" + file.string(), true, "file:/path, with no authority"},
+        {"file://localhost" + file.string(), true, "this machine by its name"},
+        {"FILE://LOCALHOST" + file.string(), true, "scheme and host in capitals"},
+        {"file://otherhost" + file.string(), false, "another machine: not the local file of that path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        ASSERT_NO_FATAL_FAILURE(Launch({c.strUri}));
+        if (!c.bLocal) {
+            const Window box = WaitForBox();
+            ASSERT_NE(box, 0UL) << "no box for the refused URI on the command line";
+            ASSERT_NO_FATAL_FAILURE(CloseBox(box));
+        }
+        EXPECT_EQ(StartAndReadTheCards(), c.bLocal ? kAnimalCards : kNumberCards) << "from the command line";
+        EndProgram();
+
+        ASSERT_NO_FATAL_FAILURE(Launch({}));
+        EXPECT_TRUE(Drop({c.strUri}).has_value()) << "the drag did not end";
+        for (Window window : OtherWindows())
+            EXPECT_NE(m_pServer->GetTitle(window), "Twinflip") << "a box for a drop";
+        EXPECT_EQ(StartAndReadTheCards(), c.bLocal ? kAnimalCards : kNumberCards) << "from a drop";
+        EndProgram();
+    }
+}
+
+// The recent files' command, for a path that holds what a shell would take apart (an apostrophe,
+// a dollar, spaces), splits back whole and starts the game on that list.
+TEST_F(LoadWindowTest, RecentFilesCommand_SplitsBackWholeForAnyPath)
+{
+    const std::filesystem::path file = m_directory / "it's a $HOME list" / "animals.csv";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << kAnimals;
+    ASSERT_NO_FATAL_FAILURE(Launch({}));
+    ASSERT_NO_FATAL_FAILURE(ReadTyping(file.string()));
+    EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
+    std::vector<std::string> command;
+    const std::filesystem::path xbel = m_directory / "home/.local/share/recently-used.xbel";
+    ASSERT_TRUE(WaitFor([&] { return (command = RecentFilesCommand(xbel, UriOf(file))).size() == 2; }, kWait))
+        << "no command of the program's own for " << UriOf(file) << " that GLib splits into two";
+    EndProgram();
+
+    ASSERT_NO_FATAL_FAILURE(Launch({command[1]}));
+    EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
+}
+
+// A path that is not UTF-8 (a folder named in Latin-1) through the chooser: it opens there, as the
+// state file remembers it, and the file picked in it loads as the command line and a drop load it;
+// the folder stays remembered as it is.
+TEST_F(LoadWindowTest, Chooser_TakesAPathThatIsNotUtf8AsTheFileSystemHasIt)
+{
+    const std::filesystem::path folder = m_directory / "caf\xE9";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "animals.csv") << kAnimals;
+    const std::filesystem::path stateFolder = m_directory / "home/.local/state/twinflip";
+    std::filesystem::create_directories(stateFolder);
+    std::filesystem::permissions(stateFolder, std::filesystem::perms::owner_all);
+    std::ofstream(stateFolder / "state") << "folder=" << folder.string() << "\n";
+    ASSERT_NO_FATAL_FAILURE(Launch({}));
+    ASSERT_NO_FATAL_FAILURE(ReadTyping("./animals.csv"));
+    EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.bLoading; }));
+    for (Window window : OtherWindows())
+        EXPECT_NE(m_pServer->GetTitle(window), "Twinflip") << "a box: the name did not come through";
+    EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
+    EndProgram();
+    std::ifstream state(stateFolder / "state");
+    const std::string text((std::istreambuf_iterator<char>(state)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("folder=" + folder.string() + "\n"), std::string::npos) << text;
+}
+
+// A drop is answered before it is read: the dragging program is let go at once, also when the file
+// is refused with a box, which comes after the drag has ended.
+TEST_F(LoadWindowTest, Drop_LetsItsSourceGoBeforeAnyBox)
+{
+    const std::filesystem::path binary = m_directory / "binary.csv";
+    std::ofstream(binary, std::ios::binary) << std::string("a,b\0c\n", 6);
+    struct Case {
+        std::string strUri;
+        bool bBox;
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {UriOf(binary), true, "a file the game refuses: its box comes after the drag"},
+        {UriOf(m_directory / "gone.csv"), true, "a file that is gone: the same"},
+        {"http://example.org/words.csv", false, "no local file: refused to the source"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Launch({}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        const std::optional<long long> nEndedMs = Drop({c.strUri});
+        ASSERT_TRUE(nEndedMs.has_value()) << "the drag source was kept waiting";
+        std::cout << "[ FIGURE   ] " << c.pszWhy << ": the source ended " << *nEndedMs << " ms after the release\n";
+        const Window box = c.bBox ? WaitForBox() : 0;
+        EXPECT_EQ(box != 0, c.bBox);
+        if (box) {
+            ASSERT_NO_FATAL_FAILURE(CloseBox(box));
+        }
     }
 }
 
