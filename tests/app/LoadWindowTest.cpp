@@ -4,6 +4,7 @@
 // URIs through every way in, a name that is not UTF-8 through the chooser, and a drop answered to
 // its source before anything else.
 #include "tests/support/ProbeReader.h"
+#include "tests/support/RecentFiles.h"
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
 
@@ -445,33 +446,6 @@ TEST_F(LoadWindowTest, HungLoad_EndsAtOnceHoweverTold)
     }
 }
 
-// The recent files' command the program wrote for a URI, split as a desktop splits it; empty until
-// GTK has written the entry and the program has given it its own command.
-std::vector<std::string> RecentFilesCommand(const std::filesystem::path& xbel, const std::string& uri)
-{
-    GBookmarkFile* pBookmarks = g_bookmark_file_new();
-    gchar* pszExec = nullptr;
-    if (g_bookmark_file_load_from_file(pBookmarks, xbel.c_str(), nullptr)) {
-        gsize nApps = 0;
-        gchar** ppszApps = g_bookmark_file_get_applications(pBookmarks, uri.c_str(), &nApps, nullptr);
-        if (nApps == 1)
-            g_bookmark_file_get_application_info(pBookmarks, uri.c_str(), ppszApps[0], &pszExec, nullptr, nullptr, nullptr);
-        g_strfreev(ppszApps);
-    }
-    g_bookmark_file_free(pBookmarks);
-    std::vector<std::string> command;
-    gint nArgs = 0;
-    gchar** ppszArgs = nullptr;
-    if (pszExec && g_shell_parse_argv(pszExec, &nArgs, &ppszArgs, nullptr)) {
-        command.assign(ppszArgs, ppszArgs + nArgs);
-        g_strfreev(ppszArgs);
-    }
-    g_free(pszExec);
-    if (command.empty() || command[0] != std::filesystem::canonical(TWINFLIP_EXECUTABLE).string())
-        command.clear();
-    return command;
-}
-
 // One rule for a URI, whether it comes on the command line (a desktop's %u) or in a drop: this
 // machine's files by any of their three forms, another machine's never, even where a local file
 // has the same path. The command line names the refused URI in its box; a drop refuses it to its
@@ -525,7 +499,7 @@ TEST_F(LoadWindowTest, RecentFilesCommand_SplitsBackWholeForAnyPath)
     EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
     std::vector<std::string> command;
     const std::filesystem::path xbel = m_directory / "home/.local/share/recently-used.xbel";
-    ASSERT_TRUE(WaitFor([&] { return (command = RecentFilesCommand(xbel, UriOf(file))).size() == 2; }, kWait))
+    ASSERT_TRUE(WaitFor([&] { return (command = xsession::RecentFilesCommand(xbel, UriOf(file), TWINFLIP_EXECUTABLE)).size() == 2; }, kWait))
         << "no command of the program's own for " << UriOf(file) << " that GLib splits into two";
     EndProgram();
 
