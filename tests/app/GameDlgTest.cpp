@@ -10,6 +10,7 @@
 #include "tests/support/BoardGeometry.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FailingNew.h"
+#include "tests/support/GatedFile.h"
 #include "tests/support/SleepGate.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,9 @@ public:
     using CGameDlg::OnLButtonDblClk;
     using CGameDlg::OnLButtonDown;
     using CGameDlg::OnLButtonUp;
+    using CGameDlg::OnTimer;
+    using CGameDlg::GetAccessibleItems;
+    using CGameDlg::m_loader;
 
     void OnOK() override { ++m_nOK; }
 
@@ -521,6 +525,56 @@ TEST_F(GameDlgTest, DroppedOrNamedList_IsReadWithoutTheChooserAndNeverDuringAGam
     }
     std::remove(strFirst.c_str());
     std::remove(strSecond.c_str());
+}
+
+// While a load reads (a slow mount), the title screen says so once half a second has passed, and
+// the screen reader reads the same line; Read and Start, by mouse or command, do nothing until the
+// words are in. Then the line goes and Start deals them.
+TEST_F(GameDlgTest, WhileALoadReads_ReadAndStartWaitAndTheTitleLineSaysWhat)
+{
+    const std::string strWords = testing::TempDir() + "animals.csv";
+    ASSERT_TRUE(WriteFile(strWords, "dog,inu\ncat,neko\n"));
+    const auto pGate = std::make_shared<CReadGate>();
+    m_dlg.m_loader.SetFileFactory([pGate] { return std::make_unique<CGatedFile>(pGate); });
+    const auto titleLineItems = [this] {
+        std::vector<std::string> names;
+        for (const AccessibleItem& item : m_dlg.GetAccessibleItems()) {
+            if (item.strKey == CString("title line"))
+                names.push_back(item.strName.GetStdString());
+        }
+        return names;
+    };
+    const POINT start{250, 300};
+    const POINT read{250, 230};
+
+    m_dlg.m_strNamedList = strWords;
+    m_dlg.OnCommand(IDM_READ_NAMED_LIST, 0);
+    ASSERT_TRUE(pGate->WaitUntilReading(std::chrono::seconds(10)));
+    EXPECT_TRUE(m_dlg.IsLoading());
+    EXPECT_TRUE(m_dlg.m_board.GetTitleLine().IsEmpty()) << "said before half a second";
+    m_dlg.OnTimer(CGameDlg::kReadingTimer);
+    EXPECT_EQ(m_dlg.m_board.GetTitleLine(), CString("Reading animals.csv\u2026"));
+    EXPECT_EQ(titleLineItems(), std::vector<std::string>{"Reading animals.csv\u2026"});
+
+    m_strChosen = strWords;
+    m_dlg.OnLButtonUp(0, start);
+    m_dlg.OnLButtonUp(0, read);
+    m_dlg.OnCommand(IDC_START, 0);
+    m_dlg.OnCommand(IDC_READ, 0);
+    EXPECT_FALSE(m_dlg.m_board.m_bInGame);
+    EXPECT_EQ(m_dlg.m_worker.m_pThread.get(), nullptr) << "a game began during the load";
+    EXPECT_EQ(m_nFileDialogs, 0) << "Read began another load";
+
+    pGate->Open();
+    m_dlg.RunPosted();
+    EXPECT_TRUE(m_dlg.m_board.GetTitleLine().IsEmpty());
+    EXPECT_TRUE(titleLineItems().empty());
+    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(1), nullptr);
+    EXPECT_EQ(m_dlg.m_board.GetWordList()->GetAt(1)->GetText2(), CString("cat"));
+    m_dlg.OnLButtonUp(0, start);
+    EXPECT_TRUE(m_dlg.m_board.m_bInGame);
+    std::remove(strWords.c_str());
 }
 
 // The player's Stop, Start, Stop, then Read, each as soon as the last has been handled. Every game
