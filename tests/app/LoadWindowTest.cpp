@@ -267,6 +267,22 @@ protected:
         return MillisecondsSince(released);
     }
 
+    // The folder the chooser opens in at the next launch, as the state file keeps it: a name typed
+    // relative to it asks nothing of the field's completion, whose list would take the keys.
+    void RememberFolder(const std::filesystem::path& folder)
+    {
+        const std::filesystem::path stateFolder = m_directory / "home/.local/state/twinflip";
+        std::filesystem::create_directories(stateFolder);
+        std::filesystem::permissions(stateFolder, std::filesystem::perms::owner_all);
+        std::ofstream(stateFolder / "state") << "folder=" << folder.string() << "\n";
+    }
+
+    std::string StateFileText() const
+    {
+        std::ifstream state(m_directory / "home/.local/state/twinflip/state");
+        return std::string(std::istreambuf_iterator<char>(state), std::istreambuf_iterator<char>());
+    }
+
     // Read, then the name typed into the chooser's location field once the chooser has settled and
     // the field shows, and Return.
     void ReadTyping(const std::string& name)
@@ -299,6 +315,17 @@ protected:
         }, kWait)) << "the chooser never settled";
     }
 
+    // What the chooser's location field holds: GTK makes an entry's selected text the X server's
+    // primary selection, so the field is selected whole and that is read back.
+    std::optional<std::string> LocationText() const
+    {
+        if (!m_pServer->Xdotool({"key", "ctrl+a"}))
+            return std::nullopt;
+        return xsession::RunTool({"xclip", "-o", "-selection", "primary"}, {"DISPLAY=" + m_pServer->GetName()});
+    }
+
+    // On a busy machine the chooser loses keys typed before it is ready, and some after: the name is
+    // typed over what the field holds until the field reads it back whole, and only then Return.
     void TypeIntoChooser(Window chooser, const std::string& name)
     {
         ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(chooser)}));
@@ -307,7 +334,12 @@ protected:
         ASSERT_TRUE(m_pServer->Xdotool({"key", "ctrl+l"}));
         ASSERT_TRUE(WaitFor([&] { return ChooserPixels(chooser) != settled; }, kWait))
             << "the chooser's location field never showed";
-        ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", name}));
+        std::optional<std::string> typed;
+        for (int nTry = 0; nTry < 5 && typed != name; ++nTry) {
+            ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", name}));
+            WaitFor([&] { return (typed = LocationText()) == name; }, 3s);
+        }
+        ASSERT_EQ(typed, name) << "the location field never held the name";
         ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
     }
 
@@ -409,8 +441,9 @@ TEST_F(LoadWindowTest, HungLoad_EndsAtOnceHoweverTold)
             EXPECT_TRUE(Drop({UriOf(file)}).has_value()) << "the drag did not end";
             break;
         case Way::Chooser:
+            RememberFolder(file.parent_path());
             ASSERT_NO_FATAL_FAILURE(Launch({}));
-            ASSERT_NO_FATAL_FAILURE(ReadTyping(file.string()));
+            ASSERT_NO_FATAL_FAILURE(ReadTyping("./animals.csv"));
             break;
         }
         ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.bLoading && !probe.strTitleLine.empty(); }))
@@ -494,8 +527,9 @@ TEST_F(LoadWindowTest, RecentFilesCommand_SplitsBackWholeForAnyPath)
     const std::filesystem::path file = m_directory / "it's a $HOME list" / "animals.csv";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << kAnimals;
+    RememberFolder(file.parent_path());
     ASSERT_NO_FATAL_FAILURE(Launch({}));
-    ASSERT_NO_FATAL_FAILURE(ReadTyping(file.string()));
+    ASSERT_NO_FATAL_FAILURE(ReadTyping("./animals.csv"));
     EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
     std::vector<std::string> command;
     const std::filesystem::path xbel = m_directory / "home/.local/share/recently-used.xbel";
@@ -515,10 +549,7 @@ TEST_F(LoadWindowTest, Chooser_TakesAPathThatIsNotUtf8AsTheFileSystemHasIt)
     const std::filesystem::path folder = m_directory / "caf\xE9";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "animals.csv") << kAnimals;
-    const std::filesystem::path stateFolder = m_directory / "home/.local/state/twinflip";
-    std::filesystem::create_directories(stateFolder);
-    std::filesystem::permissions(stateFolder, std::filesystem::perms::owner_all);
-    std::ofstream(stateFolder / "state") << "folder=" << folder.string() << "\n";
+    RememberFolder(folder);
     ASSERT_NO_FATAL_FAILURE(Launch({}));
     ASSERT_NO_FATAL_FAILURE(ReadTyping("./animals.csv"));
     EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.bLoading; }));
@@ -526,9 +557,7 @@ TEST_F(LoadWindowTest, Chooser_TakesAPathThatIsNotUtf8AsTheFileSystemHasIt)
         EXPECT_NE(m_pServer->GetTitle(window), "Twinflip") << "a box: the name did not come through";
     EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
     EndProgram();
-    std::ifstream state(stateFolder / "state");
-    const std::string text((std::istreambuf_iterator<char>(state)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("folder=" + folder.string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(StateFileText().find("folder=" + folder.string() + "\n"), std::string::npos) << StateFileText();
 }
 
 // A drop is answered before it is read: the dragging program is let go at once, also when the file
