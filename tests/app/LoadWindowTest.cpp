@@ -374,11 +374,21 @@ TEST_F(LoadWindowTest, SlowLoad_WindowAnswersMeanwhileAndSaysItIsReading)
     const POINT screen = ScreenPoint(startFill);
     ASSERT_TRUE(WaitFor([&] { return m_pServer->GetPixel(screen.x, screen.y) == kHoverColour; }, kWait))
         << "no hover during the load";
-    const long long nHoverMs = MillisecondsSince(moved);
+    const long long nSeenMs = MillisecondsSince(moved);
     ASSERT_TRUE(WaitForProbe([](const Probe&) { return true; }));
     ASSERT_TRUE(m_probe.bLoading) << "the load was over before the hover was seen: nothing measured";
-    std::cout << "[ FIGURE   ] hover repainted " << nHoverMs << " ms after the move, during a load of "
-              << kAnimals.size() << " bytes served one per 40 ms\n";
+    // The program logs each paint on the clock this process reads too: the first after the move
+    // is its answer to it.
+    const auto nMoved = std::chrono::duration_cast<std::chrono::microseconds>(moved.time_since_epoch());
+    long long nPaintedMs = -1;
+    for (const xsession::LoggedPaint& paint : xsession::ReadPaintLog(m_probePath)) {
+        if (paint.time > nMoved) {
+            nPaintedMs = std::chrono::duration_cast<std::chrono::milliseconds>(paint.time - nMoved).count();
+            break;
+        }
+    }
+    std::cout << "[ FIGURE   ] during a load of " << kAnimals.size() << " bytes served one per 40 ms: the hover "
+              << "painted " << nPaintedMs << " ms after the move began, seen on the screen after " << nSeenMs << " ms\n";
 
     ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strTitleLine == "Reading animals.csv\u2026"; }))
         << "the title line said '" << m_probe.strTitleLine << "' while loading " << m_probe.bLoading;
