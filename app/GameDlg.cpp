@@ -10,6 +10,7 @@
 #include "core/window/WinApp.h"
 
 #include <array>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,7 @@ constexpr UINT_PTR kControlsTimer = 0;
 constexpr UINT kControlsPeriodMs = 500;
 // A load that lasts longer than this says on the title screen that it is reading.
 constexpr UINT kReadingShownAfterMs = 500;
+constexpr int kLoadTakenAtOnceMs = 50;
 } // namespace
 
 CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_TWINFLIP_DIALOG, pParent)
@@ -174,12 +176,20 @@ void CGameDlg::ReadWordList(const CString& strPath)
     if (!path)
         return;
     m_loader.Begin(*path, 0, this, IDM_WORD_LIST_LOADED);
+    // A load that is over within a moment (any local list) is taken at once, as if it had run here:
+    // a press right after the chooser closes finds the words in. Only a slower one leaves the window
+    // free meanwhile, within the time a hover may take.
+    if (m_loader.WaitUntilDone(std::chrono::milliseconds(kLoadTakenAtOnceMs))) {
+        OnWordListLoaded();
+        return;
+    }
     SetTimer(kReadingTimer, kReadingShownAfterMs, nullptr);
 }
 
 void CGameDlg::OnWordListLoaded()
 {
-    if (!m_loader.IsLoading())
+    // The command of a load already taken comes all the same.
+    if (!m_loader.IsLoading() || !m_loader.IsDone())
         return;
     KillTimer(kReadingTimer);
     SetTitleLine(CString());

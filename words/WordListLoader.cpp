@@ -4,6 +4,7 @@
 #include "core/Thread.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 
 struct CWordListLoader::Slot {
     std::mutex mutex;
+    std::condition_variable cvDone;
     CWnd* pOwner = nullptr;
     int nDoneID = 0;
     bool bDone = false;
@@ -39,6 +41,8 @@ struct LoadJob {
         pSlot->contents = std::move(contents);
         pSlot->error = error;
         pSlot->bDone = true;
+        // Under the lock: the window may let the slot go as soon as it sees the load done.
+        pSlot->cvDone.notify_all();
         if (pSlot->pOwner)
             pSlot->pOwner->PostMessage(WM_COMMAND, static_cast<WPARAM>(pSlot->nDoneID));
     }
@@ -74,6 +78,14 @@ void CWordListLoader::Begin(const CString& strPath, int nRowLimit, CWnd* pOwner,
         pJob.release();
     else
         pJob->Run();
+}
+
+BOOL CWordListLoader::WaitUntilDone(std::chrono::milliseconds timeout) const
+{
+    if (!m_pSlot)
+        return FALSE;
+    std::unique_lock lock(m_pSlot->mutex);
+    return m_pSlot->cvDone.wait_for(lock, timeout, [this] { return m_pSlot->bDone; }) ? TRUE : FALSE;
 }
 
 CWordListContents CWordListLoader::TakeResult()

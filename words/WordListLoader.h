@@ -7,7 +7,7 @@
 // in the kernel never touches what the window frees:
 //   slot's contents, error  the load's thread, once; the window after the command   slot's mutex
 //   slot's pOwner           the window (Begin; the destructor clears it)             slot's mutex
-//   slot's bDone            the load's thread; the window                            slot's mutex
+//   slot's bDone            the load's thread; the window (waits on slot's cv)       slot's mutex
 //   m_pSlot, m_strPath      the window's thread only                                 none
 // The load posts under the slot's mutex, so the owner cannot go while it posts; the owner's
 // PostMessage takes the window's own lock inside that one, never the other way round. Nobody waits
@@ -19,6 +19,7 @@
 #include "core/Wnd.h"
 #include "words/WordList.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -41,6 +42,9 @@ public:
     void Begin(const CString& strPath, int nRowLimit, CWnd* pOwner, int nDoneID);
     // From Begin until TakeResult.
     BOOL IsLoading() const { return m_pSlot != nullptr; }
+    // Whether the load running has read its file: at once, or within the time given.
+    BOOL IsDone() const { return WaitUntilDone(std::chrono::milliseconds(0)); }
+    BOOL WaitUntilDone(std::chrono::milliseconds timeout) const;
     // The file of the load running now, or of the one last begun.
     const CString& GetPath() const { return m_strPath; }
     // Once the command came: the contents read, or the load's failure thrown as LoadFromFile throws

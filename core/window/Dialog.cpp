@@ -12,6 +12,8 @@
 #include <glib.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 // What the system menu of a dialog holds before the dialog adds to it, in the user's language as the
@@ -208,23 +210,29 @@ struct PostedCommand {
     int nID;
 };
 
-// On the window's thread. Only that thread clears the window's pointer, so it stays while used here.
-gboolean RunPostedCommand(gpointer pData)
-{
-    const auto& posted = *static_cast<const PostedCommand*>(pData);
-    wxWindow* pWindow;
-    {
-        std::lock_guard lock(posted.pChannel->mutex);
-        pWindow = posted.pChannel->pWindow;
-    }
-    if (pWindow)
-        static_cast<CDialogWindow*>(pWindow)->Command(posted.nID);
-    return G_SOURCE_REMOVE;
-}
+// Commands posted from other threads, waiting for the window's thread; taken there under the same
+// lock, which is what orders them (GLib's own lock does too, but no race detector sees it).
+std::mutex g_mutexPosted;
+std::vector<PostedCommand> g_posted;
 
-void DeletePostedCommand(gpointer pData)
+// On the window's thread. Only that thread clears a window's pointer, so it stays while used here.
+gboolean RunPostedCommands(gpointer)
 {
-    std::unique_ptr<PostedCommand>(static_cast<PostedCommand*>(pData));
+    std::vector<PostedCommand> posted;
+    {
+        std::lock_guard lock(g_mutexPosted);
+        posted.swap(g_posted);
+    }
+    for (const PostedCommand& command : posted) {
+        wxWindow* pWindow;
+        {
+            std::lock_guard lock(command.pChannel->mutex);
+            pWindow = command.pChannel->pWindow;
+        }
+        if (pWindow)
+            static_cast<CDialogWindow*>(pWindow)->Command(command.nID);
+    }
+    return G_SOURCE_REMOVE;
 }
 } // namespace
 
@@ -246,10 +254,16 @@ BOOL CDialog::PostMessage(UINT message, WPARAM wParam, LPARAM)
             return TRUE;
         }
     }
+    bool bFirst;
+    {
+        std::lock_guard lock(g_mutexPosted);
+        g_posted.push_back(PostedCommand{pChannel, nID});
+        bFirst = g_posted.size() == 1;
+    }
     // GLib's loop takes a source from any thread. Ahead of input, not after it as wx's idle-time
     // calls come: a load's end posted before a press reaches the window before that press does.
-    auto pPosted = std::make_unique<PostedCommand>(PostedCommand{pChannel, nID});
-    g_idle_add_full(G_PRIORITY_HIGH, RunPostedCommand, pPosted.release(), DeletePostedCommand);
+    if (bFirst)
+        g_idle_add_full(G_PRIORITY_HIGH, RunPostedCommands, nullptr, nullptr);
     return TRUE;
 }
 

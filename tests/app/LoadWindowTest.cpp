@@ -227,10 +227,11 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !OtherWindows().contains(box); }, kWait)) << "the box stayed";
     }
 
-    // Start once no load runs, the preview's cards read, then Stop.
-    std::set<std::string> StartAndReadTheCards()
+    // Start once no load runs (in a frame after frame nSincePaint), the preview's cards read, then Stop.
+    std::set<std::string> StartAndReadTheCards(long nSincePaint = 0)
     {
-        EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.bLoading; })) << "the load never ended";
+        EXPECT_TRUE(WaitForProbe([nSincePaint](const Probe& probe) { return probe.nPaint > nSincePaint && !probe.bLoading; }))
+            << "the load never ended";
         ClickAt(xsession::Centre(m_probe.rects["start"]));
         std::set<std::string> shown;
         const bool bDealt = WaitForProbe([](const Probe& probe) {
@@ -284,7 +285,8 @@ protected:
     }
 
     // Read, then the name typed into the chooser's location field once the chooser has settled and
-    // the field shows, and Return.
+    // the field shows, and Return. m_nChooserGonePaint: the last frame before the chooser went; the
+    // load begins before any frame after it.
     void ReadTyping(const std::string& name)
     {
         ClickAt(xsession::Centre(m_probe.rects["read"]));
@@ -292,6 +294,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
         ASSERT_NO_FATAL_FAILURE(TypeIntoChooser(*chooser.begin(), name));
         ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
+        m_nChooserGonePaint = ReadProbe(m_probePath).value_or(Probe{}).nPaint;
     }
 
     std::vector<unsigned long> ChooserPixels(Window chooser) const
@@ -351,6 +354,7 @@ protected:
     Window m_mainWindow = 0;
     Probe m_probe;
     int m_nMounts = 0;
+    long m_nChooserGonePaint = 0;
 };
 
 #define SKIP_WITHOUT_FUSE(pMount) \
@@ -540,7 +544,7 @@ TEST_F(LoadWindowTest, RecentFilesCommand_SplitsBackWholeForAnyPath)
     RememberFolder(file.parent_path());
     ASSERT_NO_FATAL_FAILURE(Launch({}));
     ASSERT_NO_FATAL_FAILURE(ReadTyping("./animals.csv"));
-    EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
+    EXPECT_EQ(StartAndReadTheCards(m_nChooserGonePaint), kAnimalCards);
     std::vector<std::string> command;
     const std::filesystem::path xbel = m_directory / "home/.local/share/recently-used.xbel";
     ASSERT_TRUE(WaitFor([&] { return (command = xsession::RecentFilesCommand(xbel, UriOf(file), TWINFLIP_EXECUTABLE)).size() == 2; }, kWait))
@@ -562,10 +566,11 @@ TEST_F(LoadWindowTest, Chooser_TakesAPathThatIsNotUtf8AsTheFileSystemHasIt)
     RememberFolder(folder);
     ASSERT_NO_FATAL_FAILURE(Launch({}));
     ASSERT_NO_FATAL_FAILURE(ReadTyping("./animals.csv"));
-    EXPECT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.bLoading; }));
+    const long nGone = m_nChooserGonePaint;
+    EXPECT_TRUE(WaitForProbe([nGone](const Probe& probe) { return probe.nPaint > nGone && !probe.bLoading; }));
     for (Window window : OtherWindows())
         EXPECT_NE(m_pServer->GetTitle(window), "Twinflip") << "a box: the name did not come through";
-    EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);
+    EXPECT_EQ(StartAndReadTheCards(nGone), kAnimalCards);
     EndProgram();
     EXPECT_NE(StateFileText().find("folder=" + folder.string() + "\n"), std::string::npos) << StateFileText();
 }
