@@ -4,25 +4,18 @@
 #include "app/AboutDlg.h"
 #include "app/Resource.h"
 #include "core/draw/Dc.h"
-#include "core/File.h"
 #include "core/MessageBox.h"
 #include "core/Thread.h"
 #include "core/window/WinApp.h"
 
 #include <array>
-#include <chrono>
 #include <exception>
-#include <filesystem>
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 constexpr UINT_PTR kControlsTimer = 0;
 constexpr UINT kControlsPeriodMs = 500;
-// A load that lasts longer than this says on the title screen that it is reading.
-constexpr UINT kReadingShownAfterMs = 500;
-constexpr int kLoadTakenAtOnceMs = 50;
 } // namespace
 
 CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_TWINFLIP_DIALOG, pParent)
@@ -164,59 +157,6 @@ void CGameDlg::OnRead()
     ReadWordList(CString());
 }
 
-void CGameDlg::ReadWordList(const CString& strPath)
-{
-    // A load never meets a deal: the word list is loaded only while no worker thread exists, and
-    // none starts until the load has ended. Read belongs to the title screen, where a thread can only
-    // be ending, so it is stopped and joined.
-    if (m_board.m_bInGame || m_loader.IsLoading())
-        return;
-    m_worker.StopAndWait();
-    const std::optional<CString> path = strPath.IsEmpty() ? CWordList::ChooseWordFile(CString()) : strPath;
-    if (!path)
-        return;
-    m_loader.Begin(*path, 0, this, IDM_WORD_LIST_LOADED);
-    // A load that is over within a moment (any local list) is taken at once, as if it had run here:
-    // a press right after the chooser closes finds the words in. Only a slower one leaves the window
-    // free meanwhile, within the time a hover may take.
-    if (m_loader.WaitUntilDone(std::chrono::milliseconds(kLoadTakenAtOnceMs))) {
-        OnWordListLoaded();
-        return;
-    }
-    SetTimer(kReadingTimer, kReadingShownAfterMs, nullptr);
-}
-
-void CGameDlg::OnWordListLoaded()
-{
-    // The command of a load already taken comes all the same.
-    if (!m_loader.IsLoading() || !m_loader.IsDone())
-        return;
-    KillTimer(kReadingTimer);
-    SetTitleLine(CString());
-    // Painted again whether the line showed or not, so that whatever follows the screen (a screen
-    // reader, a test's probe) hears that the load is over.
-    const RECT rcLine = m_board.GetTitleLineRect();
-    InvalidateRect(&rcLine, TRUE);
-    // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
-    // and the player sees which file failed and why. Nothing a load throws may end the program.
-    try {
-        m_board.GetWordList()->Replace(m_loader.TakeResult());
-    } catch (const CFileException& e) {
-        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
-    } catch (const std::exception& e) {
-        AfxMessageBox(e.what(), MB_ICONEXCLAMATION);
-    }
-}
-
-void CGameDlg::SetTitleLine(const CString& strLine)
-{
-    if (m_board.GetTitleLine() == strLine)
-        return;
-    m_board.SetTitleLine(strLine);
-    const RECT rcLine = m_board.GetTitleLineRect();
-    InvalidateRect(&rcLine, TRUE);
-}
-
 void CGameDlg::OnLButtonDown(UINT, POINT)
 {
     m_nFirstPressGame = m_worker.m_bRunning == 1 ? m_nGame : 0;
@@ -254,13 +194,8 @@ void CGameDlg::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kControlsTimer)
         m_worker.UpdateControls();
-    // Killed when the load ends, not here: a timer is not deleted inside its own tick.
-    if (nIDEvent == kReadingTimer) {
-        if (m_loader.IsLoading()) {
-            const std::filesystem::path name = std::filesystem::path(m_loader.GetPath().GetStdString()).filename();
-            SetTitleLine(CString("Reading ") + CString(name.string()) + CString("\u2026"));
-        }
-    }
+    if (nIDEvent == kReadingTimer)
+        ShowReading();
     Default();
 }
 

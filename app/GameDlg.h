@@ -1,6 +1,6 @@
 // CGameDlg: the game's one window. Its controls are hidden placeholders that lay out the screen the
 // board draws; the handlers turn mouse input into board and worker operations, and keys into the
-// same handlers (app/GameDlgKeys.cpp).
+// same handlers (app/GameDlgKeys.cpp); a word file's load begins and ends in app/GameDlgLoad.cpp.
 //
 // Threads: every handler runs on the window's thread. The worker changes the board's cards and flags
 // and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
@@ -69,7 +69,8 @@ private:
     // OnWordListLoaded.
     void ReadWordList(const CString& strPath);
     void OnWordListLoaded();
-    void SetTitleLine(const CString& strLine);
+    // The reading timer's tick: the title line names the file a load still reads.
+    void ShowReading();
     // What a double-click and a release over the drawn buttons do, for the mouse and the keys alike;
     // only the mouse's own messages go on to the default handling.
     void DoubleClickAt(POINT point);
