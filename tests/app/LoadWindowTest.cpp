@@ -285,8 +285,8 @@ protected:
     }
 
     // Read, then the name typed into the chooser's location field once the chooser has settled and
-    // the field shows, and Return. m_nChooserGonePaint: the last frame before the chooser went; the
-    // load begins before any frame after it.
+    // the field shows, and Return. m_nChosenPaint: the last frame before Return; the load begins
+    // before any frame after it, as the window paints nothing while the chooser covers it.
     void ReadTyping(const std::string& name)
     {
         ClickAt(xsession::Centre(m_probe.rects["read"]));
@@ -294,7 +294,6 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
         ASSERT_NO_FATAL_FAILURE(TypeIntoChooser(*chooser.begin(), name));
         ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
-        m_nChooserGonePaint = ReadProbe(m_probePath).value_or(Probe{}).nPaint;
     }
 
     std::vector<unsigned long> ChooserPixels(Window chooser) const
@@ -343,6 +342,7 @@ protected:
             WaitFor([&] { return (typed = LocationText()) == name; }, 3s);
         }
         ASSERT_EQ(typed, name) << "the location field never held the name";
+        m_nChosenPaint = ReadProbe(m_probePath).value_or(Probe{}).nPaint;
         ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
     }
 
@@ -354,7 +354,7 @@ protected:
     Window m_mainWindow = 0;
     Probe m_probe;
     int m_nMounts = 0;
-    long m_nChooserGonePaint = 0;
+    long m_nChosenPaint = 0;
 };
 
 #define SKIP_WITHOUT_FUSE(pMount) \
@@ -544,7 +544,7 @@ TEST_F(LoadWindowTest, RecentFilesCommand_SplitsBackWholeForAnyPath)
     RememberFolder(file.parent_path());
     ASSERT_NO_FATAL_FAILURE(Launch({}));
     ASSERT_NO_FATAL_FAILURE(ReadTyping("./animals.csv"));
-    EXPECT_EQ(StartAndReadTheCards(m_nChooserGonePaint), kAnimalCards);
+    EXPECT_EQ(StartAndReadTheCards(m_nChosenPaint), kAnimalCards);
     std::vector<std::string> command;
     const std::filesystem::path xbel = m_directory / "home/.local/share/recently-used.xbel";
     ASSERT_TRUE(WaitFor([&] { return (command = xsession::RecentFilesCommand(xbel, UriOf(file), TWINFLIP_EXECUTABLE)).size() == 2; }, kWait))
@@ -566,7 +566,7 @@ TEST_F(LoadWindowTest, Chooser_TakesAPathThatIsNotUtf8AsTheFileSystemHasIt)
     RememberFolder(folder);
     ASSERT_NO_FATAL_FAILURE(Launch({}));
     ASSERT_NO_FATAL_FAILURE(ReadTyping("./animals.csv"));
-    const long nGone = m_nChooserGonePaint;
+    const long nGone = m_nChosenPaint;
     EXPECT_TRUE(WaitForProbe([nGone](const Probe& probe) { return probe.nPaint > nGone && !probe.bLoading; }));
     for (Window window : OtherWindows())
         EXPECT_NE(m_pServer->GetTitle(window), "Twinflip") << "a box: the name did not come through";
