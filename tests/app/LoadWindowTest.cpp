@@ -77,11 +77,14 @@ public:
     }
     CSlowMount(const CSlowMount&) = delete;
     CSlowMount& operator=(const CSlowMount&) = delete;
-    // The mount goes with its server, which GTK's helper unmounts however it ended.
+    // The mount goes with its server, which FUSE's helper unmounts however it ended; and should the
+    // helper have gone first, lazily here, so that no dead mount is left behind.
     ~CSlowMount()
     {
         m_pServer->Terminate();
         m_pServer->WaitForExit(5s);
+        m_pServer.reset();
+        xsession::RunProgram({"fusermount3", "-u", "-z", "-q", m_folder.string()}, {});
     }
 
     bool IsMounted() const { return m_bMounted; }
