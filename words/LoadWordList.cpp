@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -15,19 +16,30 @@ constexpr const char* kDialogFilter = "CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||
 // Read only, text mode.
 constexpr UINT kOpenFlags = 0;
 
-// Where the first five cells of a line end: each separator ends one; a cell past the line's last
-// field is empty.
-CWordEntry::CellEnds CellEndsOf(std::string_view line, char chSeparator)
+// Ends each of the first five cells of a line with a zero byte, in place: each separator ends one,
+// and the line's end (its LF or CR, or the text's own end) the last. Returns how many cells lead up
+// to the last one with text; the cells past it are empty.
+int EndCells(char* pLine, std::size_t nLength, const char* pTextEnd, char chSeparator)
 {
-    CWordEntry::CellEnds nEnds{};
+    constexpr std::size_t kShortCell = 32;
+    int nCells = 0;
     std::size_t nStart = 0;
-    for (std::uint32_t& nEnd : nEnds) {
-        std::size_t nSeparator = nStart <= line.size() ? line.find(chSeparator, nStart) : std::string_view::npos;
-        const std::size_t nCellEnd = nSeparator != std::string_view::npos ? nSeparator : std::max(nStart, line.size());
-        nEnd = static_cast<std::uint32_t>(nCellEnd);
-        nStart = nCellEnd + 1;
+    for (int k = 0; k < CWordEntry::kCells && nStart <= nLength; ++k) {
+        // Most cells are a word or two: a byte loop finds their end before a call to memchr would.
+        std::size_t nEnd = nStart;
+        while (nEnd < nLength && nEnd - nStart < kShortCell && pLine[nEnd] != chSeparator)
+            ++nEnd;
+        if (nEnd < nLength && pLine[nEnd] != chSeparator) {
+            const void* pFound = std::memchr(pLine + nEnd, chSeparator, nLength - nEnd);
+            nEnd = pFound ? static_cast<std::size_t>(static_cast<const char*>(pFound) - pLine) : nLength;
+        }
+        if (pLine + nEnd < pTextEnd)
+            pLine[nEnd] = '\0';
+        if (nEnd > nStart)
+            nCells = k + 1;
+        nStart = nEnd + 1;
     }
-    return nEnds;
+    return nCells;
 }
 
 // One entry per row of the text. A row limit above 0 gives that many entries, empty past the text's
@@ -45,14 +57,10 @@ std::vector<CWordEntry> MakeEntries(
         bAnyField = bAnyField || !line.empty();
         if (entries.size() >= nWanted)
             return;
-        const CWordEntry::CellEnds nEnds = CellEndsOf(line, chSeparator);
-        // A separator or this line's end, which the walk is done with; the text's end is a zero already.
-        char* pRow = text.data() + (line.data() - text.data());
-        for (std::uint32_t nEnd : nEnds) {
-            if (nEnd <= line.size() && pRow + nEnd < text.data() + text.size())
-                pRow[nEnd] = '\0';
-        }
-        entries.emplace_back().SetCells(shared, pRow, nEnds);
+        // A separator or this line's end, which the walk is done with.
+        const auto nRowStart = static_cast<std::size_t>(line.data() - text.data());
+        const int nCells = EndCells(text.data() + nRowStart, line.size(), text.data() + text.size(), chSeparator);
+        entries.emplace_back().SeeCells(shared, nRowStart, nCells);
     });
     if (nRowLimit <= 0 && !bAnyField)
         entries.clear();

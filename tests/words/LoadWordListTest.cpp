@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -137,6 +139,50 @@ TEST_F(LoadWordListTest, TextsGivenOut_ShareTheLoadedTextAndOutliveTheList)
     EXPECT_EQ(strFirst, CString(strLong));
     EXPECT_EQ(strInu, CString("inu"));
     EXPECT_EQ(strCell, CString("cell"));
+}
+
+// The entries only see the list's text: whatever replaces the list, the texts given out before stay
+// as they were, every column of every kind of row.
+TEST_F(LoadWordListTest, TextsGivenOut_StayAsTheyWereWhenTheListIsReplaced)
+{
+    const std::string strText = "dog,inu,c2,c3,c4,c5\r\n,,\none\n\n" + std::string(70'000, 'w') + ",x\nlast,cell";
+    const std::string strPath = m_dir.WriteFile("first.csv", strText);
+    const std::string strOther = m_dir.WriteFile("other.csv", "cat,neko\n");
+    struct Case {
+        const char* why;
+        std::function<void(CWordList&)> replace;
+    } cases[] = {
+        {"another file loaded over it", [&](CWordList& list) { list.LoadWordList(CString(strOther), 0); }},
+        {"the same file, rewritten, loaded again", [&](CWordList& list) {
+             m_dir.WriteFile("first.csv", std::string(strText.size(), 'z'));
+             list.LoadWordList(CString(strPath), 0);
+         }},
+        {"emptied", [](CWordList& list) { list.RemoveAllEntries(); }},
+        {"a row added, which may move the entries", [](CWordList& list) { list.AddEntry("a", "b", "c", "d", "e"); }},
+        {"destroyed", [](CWordList& list) { list.~CWordList(); new (&list) CWordList(); }},
+    };
+    const std::vector<std::vector<std::string>> expected{{"inu", "dog", "c2", "c3", "c4"}, {"", "", "", "", ""},
+        {"", "one", "", "", ""}, {"", "", "", "", ""}, {"x", std::string(70'000, 'w'), "", "", ""},
+        {"cell", "last", "", "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_dir.WriteFile("first.csv", strText);
+        m_list.LoadWordList(CString(strPath), 0);
+        ASSERT_EQ(m_list.GetCount(), static_cast<int>(expected.size()));
+        std::vector<std::vector<CString>> given;
+        for (int i = 0; i < m_list.GetCount(); ++i) {
+            const CWordEntry* pEntry = m_list.GetAt(i);
+            given.push_back({pEntry->GetText1(), pEntry->GetText2(), pEntry->GetText4(), pEntry->GetText5(),
+                pEntry->GetText6()});
+        }
+        c.replace(m_list);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            for (std::size_t k = 0; k < expected[i].size(); ++k) {
+                EXPECT_EQ(given[i][k].GetStdString(), expected[i][k]) << "row " << i << ", text " << k;
+                EXPECT_EQ(given[i][k].GetString()[given[i][k].GetLength()], '\0') << "row " << i << ", text " << k;
+            }
+        }
+    }
 }
 
 TEST_F(LoadWordListTest, WithAnEmptyPath_AsksTheOpenDialogAndLoadsTheChosenFile)
