@@ -3,10 +3,15 @@
 // peak memory once that frame is shown, each as a ratio to the two-line list's. Each file is read
 // through the file chooser, as a player reads it, in a fresh process; the files rotate so that a busy
 // spell of the machine weighs on all of them.
-// TWINFLIP_BASELINE=path/to/an/older/twinflip_probed adds its rows.
+// The pointer rests on Start for 200 ms before the timed click: a move and a click in the same instant
+// would time the hover repaint of Start, which takes the frame the deal's paint waits for. The program
+// is the probed one, whose probe tells when the load has been painted and where the cards lie.
+// TWINFLIP_BASELINE=path/to/an/older/twinflip_probed adds its rows. --short: one round, to see that it
+// still runs.
 #include "tests/support/ProbeReader.h"
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
+#include "tests/support/ShortOption.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -25,7 +30,9 @@ using xsession::CChildProcess;
 using xsession::CXServer;
 using xsession::Median;
 
-constexpr int kRounds = 7;
+int g_nRounds = 7;
+// How long the pointer rests on a button before it is clicked.
+constexpr auto kRest = std::chrono::milliseconds(200);
 // An older program takes seconds and gigabytes for the largest files: one round of it tells enough.
 constexpr int kBaselineRounds = 1;
 // An older program may take this long to paint a huge text.
@@ -96,13 +103,18 @@ public:
         if (!xsession::WaitFor([&] { return !(windows = m_server.ViewableWindows(game.GetPid())).empty(); }, 20s)
             || !xsession::WaitFor([&] { return (layout = xsession::ReadProbe(m_probe)).has_value(); }, 20s))
             return measured;
-        // Through XTest, so that the click is with the server when the call returns.
+        // Through XTest, so that the click is with the server when the call returns; the pointer rests
+        // on the button first, where the check finds it.
         const auto click = [&](const char* pszButton) {
             const POINT centre = xsession::Centre(layout->rects.at(pszButton));
-            XTestFakeMotionEvent(m_pDisplay, -1, layout->origin.x + centre.x, layout->origin.y + centre.y, CurrentTime);
-            XTestFakeButtonEvent(m_pDisplay, 1, True, CurrentTime);
-            XTestFakeButtonEvent(m_pDisplay, 1, False, CurrentTime);
-            XSync(m_pDisplay, False);
+            const std::pair at{layout->origin.x + centre.x, layout->origin.y + centre.y};
+            m_server.MovePointer(at.first, at.second);
+            std::this_thread::sleep_for(kRest);
+            m_nRestedClicks += m_server.GetPointer() == at ? 1 : 0;
+            ++m_nClicks;
+            const auto pressed = xsession::Clock::now();
+            m_server.ClickButton(1);
+            return pressed;
         };
         const auto others = [&] {
             std::set<CXServer::XWindow> all = m_server.ViewableWindows(0);
@@ -127,8 +139,7 @@ public:
 
         // Seen on the screen: the probe's log cannot tell a paint of the cards from a partial repaint
         // beside them. The cards lie where the first deal put them; every deal uses the same cells.
-        click("start");
-        const auto pressed = xsession::Clock::now();
+        const auto pressed = click("start");
         if (m_cardCorners.empty()) {
             xsession::WaitFor([&] { return (layout = xsession::ReadProbe(m_probe)) && layout->cards.size() == 10; },
                 kFrameTimeout);
@@ -151,10 +162,15 @@ public:
         return measured;
     }
 
+    // The pointer check: clicks made with the pointer at rest where they were aimed, of all clicks.
+    std::pair<int, int> GetRestedClicks() const { return {m_nRestedClicks, m_nClicks}; }
+
 private:
     CXServer m_server;
     std::string m_probe;
     Display* m_pDisplay;
+    int m_nRestedClicks = 0;
+    int m_nClicks = 0;
     std::vector<POINT> m_cardCorners;
 };
 
@@ -202,8 +218,10 @@ void PrintRows(const char* pszProgram, const std::vector<WordFile>& files, std::
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv))
+        g_nRounds = 1;
     try {
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("twinflip-bench-word-files-" + std::to_string(getpid()));
@@ -220,7 +238,7 @@ int main()
 
         CBench bench;
         std::map<std::string, std::map<std::size_t, Row>> results;
-        for (int nRound = 0; nRound < kRounds; ++nRound) {
+        for (int nRound = 0; nRound < g_nRounds; ++nRound) {
             for (std::size_t i = 0; i < files.size(); ++i) {
                 for (const auto& [pszProgram, program] : programs) {
                     if (program != TWINFLIP_EXECUTABLE && nRound >= kBaselineRounds)
@@ -234,6 +252,9 @@ int main()
         }
         for (const auto& [pszProgram, program] : programs)
             PrintRows(pszProgram, files, results[pszProgram]);
+        const auto [nRested, nClicks] = bench.GetRestedClicks();
+        std::printf("pointer check: at rest on the button %lld ms before the click, and found there, for %d of %d "
+                    "clicks\n", static_cast<long long>(kRest.count()), nRested, nClicks);
         std::filesystem::remove_all(dir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

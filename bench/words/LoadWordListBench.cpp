@@ -10,6 +10,7 @@
 #include "words/WordList.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ShortOption.h"
 
 #include <algorithm>
 #include <chrono>
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
         return LoadOnce(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
         return ReadOnce(argv[2]);
-    const bool bShort = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+    const bool bShort = TakeShortOption(argc, argv);
     const int nRuns = bShort ? 1 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
