@@ -5,7 +5,9 @@
 #include "words/WordList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -16,23 +18,41 @@ constexpr const char* kDialogFilter = "CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||
 // Read only, text mode.
 constexpr UINT kOpenFlags = 0;
 
+// The first separator from nFrom on in a line, or the line's end. Most cells are shorter than a few
+// words: eight bytes at a time while they lie in the text, then memchr for what a long cell has left.
+std::size_t FindSeparator(const char* pLine, std::size_t nFrom, std::size_t nLength, const char* pTextEnd, char ch)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    constexpr int kWords = 4;
+    std::size_t i = nFrom;
+    // Only in memory order on a little-endian machine: a match's borrow can mark the bytes after it.
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t nPattern = kOnes * static_cast<unsigned char>(ch);
+        for (int n = 0; n < kWords && i < nLength && pLine + i + sizeof(std::uint64_t) <= pTextEnd; ++n) {
+            std::uint64_t nWord;
+            std::memcpy(&nWord, pLine + i, sizeof nWord);
+            const std::uint64_t nDiff = nWord ^ nPattern;
+            if (const std::uint64_t nFound = (nDiff - kOnes) & ~nDiff & kHighs)
+                return std::min(nLength, i + static_cast<std::size_t>(std::countr_zero(nFound)) / 8);
+            i += sizeof nWord;
+        }
+    }
+    if (i >= nLength)
+        return nLength;
+    const void* pFound = std::memchr(pLine + i, ch, nLength - i);
+    return pFound ? static_cast<std::size_t>(static_cast<const char*>(pFound) - pLine) : nLength;
+}
+
 // Ends each of the first five cells of a line with a zero byte, in place: each separator ends one,
 // and the line's end (its LF or CR, or the text's own end) the last. Returns how many cells lead up
 // to the last one with text; the cells past it are empty.
 int EndCells(char* pLine, std::size_t nLength, const char* pTextEnd, char chSeparator)
 {
-    constexpr std::size_t kShortCell = 32;
     int nCells = 0;
     std::size_t nStart = 0;
     for (int k = 0; k < CWordEntry::kCells && nStart <= nLength; ++k) {
-        // Most cells are a word or two: a byte loop finds their end before a call to memchr would.
-        std::size_t nEnd = nStart;
-        while (nEnd < nLength && nEnd - nStart < kShortCell && pLine[nEnd] != chSeparator)
-            ++nEnd;
-        if (nEnd < nLength && pLine[nEnd] != chSeparator) {
-            const void* pFound = std::memchr(pLine + nEnd, chSeparator, nLength - nEnd);
-            nEnd = pFound ? static_cast<std::size_t>(static_cast<const char*>(pFound) - pLine) : nLength;
-        }
+        const std::size_t nEnd = FindSeparator(pLine, nStart, nLength, pTextEnd, chSeparator);
         if (pLine + nEnd < pTextEnd)
             pLine[nEnd] = '\0';
         if (nEnd > nStart)

@@ -542,6 +542,38 @@ std::string Utf16LittleEndian(std::u16string_view text)
 }
 
 // Tabs or semicolons separate the cells only in a file where a comma cannot be meant: one without any.
+// Cells are found eight bytes at a time and a long one by memchr: every length around those steps,
+// with the next separator just inside or outside the line, and the text's end right after a cell.
+TEST_F(LoadWordListTest, Cells_OfEveryLengthAroundTheScansStepsAreCutWhereTheirSeparatorIs)
+{
+    for (const char* pszEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(*pszEnd == '\r' ? "CR LF" : "LF");
+        std::string strText;
+        std::vector<std::vector<std::string>> expected;
+        for (std::size_t nLength : {0, 1, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 34, 40, 41, 70}) {
+            const std::string strFirst(nLength, 'a');
+            const std::string strSecond(nLength % 9, 'b');
+            strText += strFirst + "," + strSecond + "," + std::string(nLength % 3, 'c') + pszEnd;
+            // The next line starts with a comma, so that a scan past the line's end would find one.
+            strText += std::string(",next") + pszEnd;
+            expected.push_back({strSecond, strFirst, std::string(nLength % 3, 'c')});
+            expected.push_back({"next", "", ""});
+        }
+        // The text's end right after a short cell.
+        strText += "last,x";
+        expected.push_back({"x", "last", ""});
+        m_list.LoadWordList(CString(m_dir.WriteFile("lengths.csv", strText)), 0);
+        ASSERT_EQ(m_list.GetCount(), static_cast<int>(expected.size()));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const CWordEntry* pEntry = m_list.GetAt(static_cast<int>(i));
+            EXPECT_EQ((std::vector<std::string>{pEntry->GetText1().GetStdString(), pEntry->GetText2().GetStdString(),
+                          pEntry->GetText4().GetStdString()}),
+                expected[i])
+                << "row " << i;
+        }
+    }
+}
+
 TEST_F(LoadWordListTest, Separators_TabsOrSemicolonsOnlyInAFileWithoutAComma)
 {
     const std::string kInu = "\xE7\x8A\xAC";
