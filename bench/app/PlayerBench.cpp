@@ -108,7 +108,7 @@ public:
         const POINT to = Centre(m_layout.rects["start"]);
         MoveTo(from);
         std::this_thread::sleep_for(500ms);
-        const double cpuBefore = CpuSeconds(pProgram->GetPid());
+        const double cpuBefore = xsession::CpuSeconds(pProgram->GetPid());
         const auto start = Clock::now();
         auto next = start;
         constexpr int kSteps = 25;
@@ -120,7 +120,7 @@ public:
             std::this_thread::sleep_until(next);
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpu = CpuSeconds(pProgram->GetPid()) - cpuBefore;
+        const double cpu = xsession::CpuSeconds(pProgram->GetPid()) - cpuBefore;
         Stop(*pProgram);
         return 100.0 * cpu / wall;
     }
@@ -192,7 +192,6 @@ private:
         XSync(m_pDisplay, False);
     }
 
-    // Time on a core of every thread of the process, from the scheduler's nanosecond counts.
     // Where the program's window is on the screen; the dialogs are placed by GTK, not by a window manager.
     POINT WindowOrigin(pid_t pid)
     {
@@ -205,19 +204,6 @@ private:
         ::Window child;
         XTranslateCoordinates(m_pDisplay, *windows.begin(), DefaultRootWindow(m_pDisplay), 0, 0, &x, &y, &child);
         return POINT{x, y};
-    }
-
-    static double CpuSeconds(pid_t pid)
-    {
-        double seconds = 0;
-        std::error_code error;
-        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-            std::ifstream in(task.path() / "schedstat");
-            double nanoseconds = 0;
-            if (in >> nanoseconds)
-                seconds += nanoseconds / 1e9;
-        }
-        return seconds;
     }
 
     static void Stop(CChildProcess& program)

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,6 +133,9 @@ int main(int argc, char** argv)
     if (TakeShortOption(argc, argv))
         g_nLaunches = 1;
     benchmark::Initialize(&argc, argv);
+    std::printf("anchor check: the minimal wx dialog %s; the game probed (%s), its probe file the first paint; "
+                "the accessibility bridge off\n", MINIMAL_DIALOG_EXECUTABLE, TWINFLIP_EXECUTABLE);
+    std::fflush(stdout);
     Register(benchmark::RegisterBenchmark("StartUpToFirstPaint/twinflip", StartUpToFirstPaint, TWINFLIP_EXECUTABLE));
     Register(benchmark::RegisterBenchmark(
         "StartUpToFirstPaint/minimal_wx_dialog", StartUpToFirstPaint, MINIMAL_DIALOG_EXECUTABLE));
