@@ -320,6 +320,15 @@ int main(int argc, char** argv)
             std::printf("%-44s %10.3f ms   (TWINFLIP_BASELINE=older twinflip for its ratio)\n", "click to face-up",
                 Median(gameClick));
         }
+        // A launch or a hover that found no frame gave -1, a game that never dealt no click.
+        const auto anyMissing = [](const std::vector<double>& values) {
+            return values.empty() || std::any_of(values.begin(), values.end(), [](double d) { return d < 0; });
+        };
+        if (anyMissing(gameLaunch) || anyMissing(minimalLaunch) || anyMissing(gameHover) || anyMissing(minimalHover)
+            || gameClick.size() != static_cast<std::size_t>(2 * g_nGames)) {
+            std::fprintf(stderr, "a figure is missing: a program painted no frame or dealt no game\n");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

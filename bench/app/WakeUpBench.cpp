@@ -235,6 +235,13 @@ int main(int argc, char** argv)
             PrintRow("baseline: title screen", baselineTitle, minimal);
             PrintRow("baseline: mid-game, waiting", baselineMidGame, minimal);
         }
+        // A program that showed no window or never reached its screen gave -1: the benchmark is broken.
+        for (const Series* pSeries : {&minimal, &title, &midGame}) {
+            if (std::any_of(pSeries->cpu.begin(), pSeries->cpu.end(), [](double dCpu) { return dCpu < 0; })) {
+                std::fprintf(stderr, "a program did not reach the screen to be measured\n");
+                return 1;
+            }
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

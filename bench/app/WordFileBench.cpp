@@ -295,6 +295,12 @@ int main(int argc, char** argv)
                     "clicks; this build's window where the probed one's was in all runs but %d\n",
             static_cast<long long>(kRest.count()), nRested, nClicks, bench.GetMisplaced());
         std::filesystem::remove_all(dir);
+        // A file now and then gives no run (the chooser's location field); none at all, and nothing here ran.
+        std::map<std::size_t, Row>& ours = results["this build"];
+        if (std::all_of(ours.begin(), ours.end(), [](const auto& row) { return row.second.times.empty(); })) {
+            std::fprintf(stderr, "no file gave a run\n");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -7,6 +7,8 @@
 //   bench_words [runs]          the table (median of runs, 5 by default, each in a fresh process)
 //   bench_words --short         one run of each, to see that the benchmark still runs
 //   bench_words --load PATH     one load (what each measured child does); --read PATH, one bare read
+// TWINFLIP_BASELINE=path/to/an/older/bench_words (this source built on older code) adds its loads,
+// measured in the same run.
 #include "words/WordList.h"
 
 #include "tests/support/ChildProcess.h"
@@ -190,6 +192,7 @@ int main(int argc, char** argv)
             WriteWords(dir, "words-" + std::to_string(nRows) + ".csv", nRows)});
     // 67 bytes a line: a million rows just under the 64 MiB a word file may hold.
     rows.push_back({"1 000 000 rows, 64 MiB", WriteWords(dir, "words-64.csv", 1'000'000, 67)});
+    const char* pszBaseline = std::getenv("TWINFLIP_BASELINE");
     std::vector<Run> ours;
     for (const Row& row : rows) {
         // One untimed read, so that every measured run finds the file in the page cache.
@@ -203,6 +206,12 @@ int main(int argc, char** argv)
             dFileMiB, load.dSeconds * 1e3, load.dPeakMiB, bare.dSeconds * 1e3, bare.dPeakMiB, csv.dSeconds * 1e3,
             csv.dPeakMiB, load.dSeconds / bare.dSeconds, load.dSeconds / csv.dSeconds, load.dPeakMiB - idle.dPeakMiB,
             (load.dPeakMiB - idle.dPeakMiB) / dFileMiB);
+        if (pszBaseline) {
+            const Run older = Median({pszBaseline, "--load", row.strPath}, nRuns);
+            std::printf("%-24s %8s | %8.1f %8.1f | the baseline's load: %.2fx the bare read, %.2fx this build's time, "
+                        "%.2fx its peak\n", "  baseline", "", older.dSeconds * 1e3, older.dPeakMiB,
+                older.dSeconds / bare.dSeconds, older.dSeconds / load.dSeconds, older.dPeakMiB / load.dPeakMiB);
+        }
     }
     std::printf("an entry is %zu bytes\n", sizeof(CWordEntry));
     for (std::size_t i = 0; i + 2 < ours.size(); ++i) {
