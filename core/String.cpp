@@ -78,6 +78,7 @@ CSharedText CSharedTextRef::Share() const
 {
     CSharedText holder;
     if (CSharedText::Data* pData = GetData()) {
+        // Seen or held, the text has a holder while this lives: as a copy, no ordering is needed.
         pData->nHolders.fetch_add(1, std::memory_order_relaxed);
         holder.m_pData = pData;
     }
