@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
