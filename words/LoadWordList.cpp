@@ -72,6 +72,7 @@ std::vector<CWordEntry> MakeEntries(
     const std::size_t nWanted = nRowLimit > 0 ? std::min(static_cast<std::size_t>(nRowLimit), nMaxRows) : nLines;
     std::vector<CWordEntry> entries;
     entries.reserve(nWanted);
+    PrefaultForWriting(entries.data(), nWanted * sizeof(CWordEntry));
     bool bAnyField = false;
     ForEachLine(text, [&](std::string_view line) {
         bAnyField = bAnyField || !line.empty();

@@ -6,7 +6,8 @@
 //
 //   bench_words [runs]          the table (median of runs, 5 by default, each in a fresh process)
 //   bench_words --short         one run of each, to see that the benchmark still runs
-//   bench_words --load PATH     one load (what each measured child does); --read PATH, one bare read
+//   bench_words --load PATH     one load (what each measured child does); --read PATH, one bare read;
+//                               --read-prefaulted PATH, one bare read into pages mapped first
 // TWINFLIP_BASELINE=path/to/an/older/bench_words (this source built on older code) adds its loads,
 // measured in the same run.
 #include "words/WordList.h"
@@ -135,12 +136,15 @@ int LoadOnce(const char* pszPath)
     return 0;
 }
 
-// The floor: the file's bytes in memory, one read into a buffer that nothing zeroes first.
-int ReadOnce(const char* pszPath)
+// The floor: the file's bytes in memory, one read into a buffer that nothing zeroes first; with
+// bPrefault, its pages mapped first in one call, as the load maps its own.
+int ReadOnce(const char* pszPath, bool bPrefault)
 {
     const int fd = ::open(pszPath, O_RDONLY);
     const auto nSize = static_cast<std::size_t>(std::filesystem::file_size(pszPath));
     std::unique_ptr<char[]> pBytes(new char[nSize]);
+    if (bPrefault)
+        PrefaultForWriting(pBytes.get(), nSize);
     const ssize_t n = ::read(fd, pBytes.get(), nSize);
     ::close(fd);
     std::printf("usable %lld\n%zd bytes\n", MonotonicNs(), n);
@@ -160,7 +164,9 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--load") == 0)
         return LoadOnce(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
-        return ReadOnce(argv[2]);
+        return ReadOnce(argv[2], false);
+    if (argc == 3 && std::strcmp(argv[1], "--read-prefaulted") == 0)
+        return ReadOnce(argv[2], true);
     const bool bShort = TakeShortOption(argc, argv);
     const int nRuns = bShort ? 1 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
@@ -184,8 +190,8 @@ int main(int argc, char** argv)
                 "%.1f ms, %.1f MiB (the baseline)\n", kPython, version ? version->substr(0, version->find('\n')).c_str() : "no version",
         pythonStart.dSeconds * 1e3, pythonStart.dPeakMiB, idle.dSeconds * 1e3, idle.dPeakMiB);
     std::printf("goal: at most 3x the bare read; a peak of at most 2.5x the file plus the baseline\n");
-    std::printf("%-24s %8s | %8s %8s | %8s %8s | %8s %8s | %7s %7s | %9s %6s\n", "file", "MiB", "ours ms", "ours MiB",
-        "read ms", "read MiB", "py ms", "py MiB", "x read", "x py", "peak-base", "x file");
+    std::printf("%-24s %8s | %8s %8s | %8s %8s %8s | %8s %8s | %7s %7s %7s | %9s %6s\n", "file", "MiB", "ours ms",
+        "ours MiB", "read ms", "read MiB", "pre ms", "py ms", "py MiB", "x read", "x pre", "x py", "peak-base", "x file");
     std::vector<Row> rows;
     for (long nRows : {10'000L, 100'000L, 1'000'000L})
         rows.push_back({nRows == 10'000 ? "10 000 rows" : nRows == 100'000 ? "100 000 rows" : "1 000 000 rows",
@@ -199,12 +205,14 @@ int main(int argc, char** argv)
         Measure({self, "--read", row.strPath});
         const Run load = Median({self, "--load", row.strPath}, nRuns);
         const Run bare = Median({self, "--read", row.strPath}, nRuns);
+        const Run prefaulted = Median({self, "--read-prefaulted", row.strPath}, nRuns);
         const Run csv = Median({kPython, "-c", python, row.strPath}, nRuns);
         ours.push_back(load);
         const double dFileMiB = static_cast<double>(std::filesystem::file_size(row.strPath)) / kMiB;
-        std::printf("%-24s %8.1f | %8.1f %8.1f | %8.1f %8.1f | %8.1f %8.1f | %7.2f %7.3f | %9.1f %6.2f\n", row.pszName,
-            dFileMiB, load.dSeconds * 1e3, load.dPeakMiB, bare.dSeconds * 1e3, bare.dPeakMiB, csv.dSeconds * 1e3,
-            csv.dPeakMiB, load.dSeconds / bare.dSeconds, load.dSeconds / csv.dSeconds, load.dPeakMiB - idle.dPeakMiB,
+        std::printf("%-24s %8.1f | %8.1f %8.1f | %8.1f %8.1f %8.1f | %8.1f %8.1f | %7.2f %7.2f %7.3f | %9.1f %6.2f\n",
+            row.pszName, dFileMiB, load.dSeconds * 1e3, load.dPeakMiB, bare.dSeconds * 1e3, bare.dPeakMiB,
+            prefaulted.dSeconds * 1e3, csv.dSeconds * 1e3, csv.dPeakMiB, load.dSeconds / bare.dSeconds,
+            load.dSeconds / prefaulted.dSeconds, load.dSeconds / csv.dSeconds, load.dPeakMiB - idle.dPeakMiB,
             (load.dPeakMiB - idle.dPeakMiB) / dFileMiB);
         if (pszBaseline) {
             const Run older = Median({pszBaseline, "--load", row.strPath}, nRuns);
