@@ -48,7 +48,8 @@ public:
         m_text = CSharedTextRef::Seeing(text);
         m_nPlace = static_cast<std::uint32_t>(nRowStart << kCellBits) | static_cast<std::uint32_t>(nCells);
     }
-    // Copies the five cells, in column order.
+    // Copies the five cells, in column order. A cell ends at a zero byte in it, as a C string does:
+    // the walk from cell to cell knows no other end.
     void CopyCells(const std::array<std::string_view, kCells>& cells);
 
 private:
