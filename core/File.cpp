@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,6 +205,21 @@ void CStdioFile::Close()
     m_bEnded = false;
     m_buffer.clear();
     m_buffer.shrink_to_fit();
+}
+
+void PrefaultForWriting(void* pMemory, std::size_t nBytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    // Only pages that lie wholly inside, so that no neighbour's page is asked for.
+    const auto nPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto nStart = (reinterpret_cast<std::uintptr_t>(pMemory) + nPage - 1) / nPage * nPage;
+    const auto nEnd = (reinterpret_cast<std::uintptr_t>(pMemory) + nBytes) / nPage * nPage;
+    if (nEnd > nStart)
+        ::madvise(reinterpret_cast<void*>(nStart), nEnd - nStart, MADV_POPULATE_WRITE);
+#else
+    (void)pMemory;
+    (void)nBytes;
+#endif
 }
 
 int _access(const char* path, int mode)

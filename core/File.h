@@ -78,5 +78,10 @@ private:
     bool m_bEnded = false;  // end of file or Ctrl-Z seen
 };
 
+// Asks the kernel to map the whole pages of [pMemory, pMemory + nBytes) for writing now, in one call,
+// rather than on one fault for each page as it is first written: a load fills tens of megabytes of
+// fresh memory at once. Does nothing where the kernel cannot (before Linux 5.14); contents unchanged.
+void PrefaultForWriting(void* pMemory, std::size_t nBytes);
+
 // 0 when the path exists (mode 0) or is accessible as asked (2 write, 4 read, 6 both); -1 otherwise.
 int _access(const char* path, int mode);

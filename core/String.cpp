@@ -7,7 +7,8 @@
 #include <map>
 #include <mutex>
 
-struct CSharedText::Data {
+// Aligned beyond a pointer's lowest bit, which CSharedTextRef uses.
+struct alignas(8) CSharedText::Data {
     std::atomic<std::size_t> nHolders{1};
     std::string text;
 };
@@ -41,6 +42,49 @@ std::string* CSharedText::GetIfAlone()
     return &m_pData->text;
 }
 
+CSharedTextRef CSharedTextRef::Holding(CSharedText text)
+{
+    CSharedTextRef ref;
+    if (text.m_pData)
+        ref.m_nBits = reinterpret_cast<std::uintptr_t>(std::exchange(text.m_pData, nullptr)) | kHolding;
+    return ref;
+}
+
+void CSharedTextRef::AddHolder() const noexcept
+{
+    // As a CSharedText's copy: made from a holder, so no ordering is needed.
+    GetData()->nHolders.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CSharedTextRef::DropHolder() noexcept
+{
+    // Released as a CSharedText is, with the same ordering.
+    CSharedText holder;
+    holder.m_pData = GetData();
+}
+
+CSharedText::Data* CSharedTextRef::GetData() const
+{
+    return reinterpret_cast<CSharedText::Data*>(m_nBits & ~kHolding);
+}
+
+std::string_view CSharedTextRef::Get() const
+{
+    const CSharedText::Data* pData = GetData();
+    return pData ? std::string_view(pData->text) : std::string_view();
+}
+
+CSharedText CSharedTextRef::Share() const
+{
+    CSharedText holder;
+    if (CSharedText::Data* pData = GetData()) {
+        // Seen or held, the text has a holder while this lives: as a copy, no ordering is needed.
+        pData->nHolders.fetch_add(1, std::memory_order_relaxed);
+        holder.m_pData = pData;
+    }
+    return holder;
+}
+
 CString::CString(std::string str)
 {
     if (str.empty())
@@ -50,16 +94,28 @@ CString::CString(std::string str)
     m_nLength = m_text.Get().size();
 }
 
-CString::CString(const CSharedText& text, std::string_view part)
+namespace {
+// A zero byte after the part, inside the buffer or as its end, lets a string share it as a C string.
+bool IsZeroEndedPartOf(const std::string& buffer, std::string_view part)
 {
-    const std::string& buffer = text.Get();
     const char* pBegin = buffer.data();
     const bool bInside = !part.empty() && part.data() >= pBegin && part.data() + part.size() <= pBegin + buffer.size();
-    if (!bInside || part.data()[part.size()] != '\0') {
+    return bInside && part.data()[part.size()] == '\0';
+}
+} // namespace
+
+CString::CString(const CSharedText& text, std::string_view part)
+    : CString(IsZeroEndedPartOf(text.Get(), part) ? CSharedText(text) : CSharedText(), part)
+{
+}
+
+CString::CString(CSharedText&& text, std::string_view part)
+{
+    if (!IsZeroEndedPartOf(text.Get(), part)) {
         *this = CString(part);
         return;
     }
-    m_text = text;
+    m_text = std::move(text);
     m_psz = part.data();
     m_nLength = part.size();
 }

@@ -4,6 +4,7 @@
 #include "core/List.h"
 #include "core/Types.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,8 +32,56 @@ public:
     std::string* GetIfAlone();
 
 private:
+    friend class CSharedTextRef;
     struct Data;
     Data* m_pData = nullptr;
+};
+
+// One pointer to a shared text that either holds it, counted as a CSharedText is, or only sees it,
+// with no count, while a holder elsewhere keeps it: a word list holds its loaded text once and its
+// million entries see it, so that a load makes no count per entry and a teardown drops none.
+class CSharedTextRef {
+public:
+    CSharedTextRef() = default;
+    static CSharedTextRef Holding(CSharedText text);
+    // Valid only while some holder of text lives. Inline: a load makes a million of them.
+    static CSharedTextRef Seeing(const CSharedText& text)
+    {
+        CSharedTextRef ref;
+        ref.m_nBits = reinterpret_cast<std::uintptr_t>(text.m_pData);
+        return ref;
+    }
+    CSharedTextRef(const CSharedTextRef& other) noexcept : m_nBits(other.m_nBits)
+    {
+        if (m_nBits & kHolding)
+            AddHolder();
+    }
+    CSharedTextRef(CSharedTextRef&& other) noexcept : m_nBits(std::exchange(other.m_nBits, 0)) {}
+    CSharedTextRef& operator=(CSharedTextRef other) noexcept
+    {
+        std::swap(m_nBits, other.m_nBits);
+        return *this;
+    }
+    // Inline, so that a million seeing entries go without a call each.
+    ~CSharedTextRef()
+    {
+        if (m_nBits & kHolding)
+            DropHolder();
+    }
+
+    // Empty when there is no text; always followed by a zero byte.
+    std::string_view Get() const;
+    // A holder of the text, which a string given out keeps after this one has gone.
+    CSharedText Share() const;
+
+private:
+    static constexpr std::uintptr_t kHolding = 1;
+    CSharedText::Data* GetData() const;
+    void AddHolder() const noexcept;
+    void DropHolder() noexcept;
+
+    // The text's address, its lowest bit set when this holds it.
+    std::uintptr_t m_nBits = 0;
 };
 
 // Copies share one buffer until one of them is changed; a string may be a part of a shared buffer
@@ -46,6 +95,7 @@ public:
     CString(std::string_view str) : CString(std::string(str)) {}
     // The part of the text's buffer, shared when a zero byte follows it there, else copied.
     CString(const CSharedText& text, std::string_view part);
+    CString(CSharedText&& text, std::string_view part);
     CString(const CString& other) = default;
     CString(CString&& other) noexcept
         : m_text(std::move(other.m_text)), m_psz(std::exchange(other.m_psz, "")), m_nLength(std::exchange(other.m_nLength, 0))

@@ -5,7 +5,10 @@
 #include "words/WordList.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -15,19 +18,48 @@ constexpr const char* kDialogFilter = "CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||
 // Read only, text mode.
 constexpr UINT kOpenFlags = 0;
 
-// Where the first five cells of a line end: each separator ends one; a cell past the line's last
-// field is empty.
-CWordEntry::CellEnds CellEndsOf(std::string_view line, char chSeparator)
+// The first separator from nFrom on in a line, or the line's end. Most cells are shorter than a few
+// words: eight bytes at a time while they lie in the text, then memchr for what a long cell has left.
+std::size_t FindSeparator(const char* pLine, std::size_t nFrom, std::size_t nLength, const char* pTextEnd, char ch)
 {
-    CWordEntry::CellEnds nEnds{};
-    std::size_t nStart = 0;
-    for (std::uint32_t& nEnd : nEnds) {
-        std::size_t nSeparator = nStart <= line.size() ? line.find(chSeparator, nStart) : std::string_view::npos;
-        const std::size_t nCellEnd = nSeparator != std::string_view::npos ? nSeparator : std::max(nStart, line.size());
-        nEnd = static_cast<std::uint32_t>(nCellEnd);
-        nStart = nCellEnd + 1;
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    constexpr int kWords = 4;
+    std::size_t i = nFrom;
+    // Only in memory order on a little-endian machine: a match's borrow can mark the bytes after it.
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t nPattern = kOnes * static_cast<unsigned char>(ch);
+        for (int n = 0; n < kWords && i < nLength && pLine + i + sizeof(std::uint64_t) <= pTextEnd; ++n) {
+            std::uint64_t nWord;
+            std::memcpy(&nWord, pLine + i, sizeof nWord);
+            const std::uint64_t nDiff = nWord ^ nPattern;
+            if (const std::uint64_t nFound = (nDiff - kOnes) & ~nDiff & kHighs)
+                return std::min(nLength, i + static_cast<std::size_t>(std::countr_zero(nFound)) / 8);
+            i += sizeof nWord;
+        }
     }
-    return nEnds;
+    if (i >= nLength)
+        return nLength;
+    const void* pFound = std::memchr(pLine + i, ch, nLength - i);
+    return pFound ? static_cast<std::size_t>(static_cast<const char*>(pFound) - pLine) : nLength;
+}
+
+// Ends each of the first five cells of a line with a zero byte, in place: each separator ends one,
+// and the line's end (its LF or CR, or the text's own end) the last. Returns how many cells lead up
+// to the last one with text; the cells past it are empty.
+int EndCells(char* pLine, std::size_t nLength, const char* pTextEnd, char chSeparator)
+{
+    int nCells = 0;
+    std::size_t nStart = 0;
+    for (int k = 0; k < CWordEntry::kCells && nStart <= nLength; ++k) {
+        const std::size_t nEnd = FindSeparator(pLine, nStart, nLength, pTextEnd, chSeparator);
+        if (pLine + nEnd < pTextEnd)
+            pLine[nEnd] = '\0';
+        if (nEnd > nStart)
+            nCells = k + 1;
+        nStart = nEnd + 1;
+    }
+    return nCells;
 }
 
 // One entry per row of the text. A row limit above 0 gives that many entries, empty past the text's
@@ -40,19 +72,16 @@ std::vector<CWordEntry> MakeEntries(
     const std::size_t nWanted = nRowLimit > 0 ? std::min(static_cast<std::size_t>(nRowLimit), nMaxRows) : nLines;
     std::vector<CWordEntry> entries;
     entries.reserve(nWanted);
+    PrefaultForWriting(entries.data(), nWanted * sizeof(CWordEntry));
     bool bAnyField = false;
     ForEachLine(text, [&](std::string_view line) {
         bAnyField = bAnyField || !line.empty();
         if (entries.size() >= nWanted)
             return;
-        const CWordEntry::CellEnds nEnds = CellEndsOf(line, chSeparator);
-        // A separator or this line's end, which the walk is done with; the text's end is a zero already.
-        char* pRow = text.data() + (line.data() - text.data());
-        for (std::uint32_t nEnd : nEnds) {
-            if (nEnd <= line.size() && pRow + nEnd < text.data() + text.size())
-                pRow[nEnd] = '\0';
-        }
-        entries.emplace_back().SetCells(shared, pRow, nEnds);
+        // A separator or this line's end, which the walk is done with.
+        const auto nRowStart = static_cast<std::size_t>(line.data() - text.data());
+        const int nCells = EndCells(text.data() + nRowStart, line.size(), text.data() + text.size(), chSeparator);
+        entries.emplace_back().SeeCells(shared, nRowStart, nCells);
     });
     if (nRowLimit <= 0 && !bAnyField)
         entries.clear();

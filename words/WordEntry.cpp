@@ -1,52 +1,56 @@
-// CWordEntry's texts: five cells of one row, viewed or copied.
+// CWordEntry's texts: five cells of one row, seen in the list's text or copied.
 #include "words/WordEntry.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
-namespace {
-// Empty cells one separator apart, as a row of commas would give them.
-constexpr CWordEntry::CellEnds kEmptyEnds{0, 1, 2, 3, 4};
-} // namespace
-
 void CWordEntry::Reset()
 {
-    m_pRow = nullptr;
-    m_nEnds = kEmptyEnds;
-    m_text = CSharedText();
+    m_text = CSharedTextRef();
+    m_nPlace = 0;
     m_nExtra = 0;
+}
+
+CString CWordEntry::GetText(int nColumn) const
+{
+    return CString(m_text.Share(), GetCell(nColumn));
 }
 
 std::string_view CWordEntry::GetCell(int nColumn) const
 {
-    const std::uint32_t nStart = nColumn == 0 ? 0 : m_nEnds[nColumn - 1] + 1;
-    const std::uint32_t nEnd = m_nEnds[nColumn];
-    if (nEnd <= nStart)
+    const auto nCells = static_cast<int>(m_nPlace & ((1U << kCellBits) - 1));
+    if (nColumn >= nCells)
         return {};
-    return std::string_view(m_pRow + nStart, nEnd - nStart);
+    // Each cell ends in a zero byte, so the walk to the one asked for needs no stored lengths.
+    const char* pCell = m_text.Get().data() + (m_nPlace >> kCellBits);
+    for (int k = 0; k < nColumn; ++k)
+        pCell += std::strlen(pCell) + 1;
+    return std::string_view(pCell);
 }
 
-void CWordEntry::SetCells(const CSharedText& text, const char* pRow, const CellEnds& nEnds)
+void CWordEntry::CopyCellsOf(const CSharedText& text, std::size_t nRowStart, int nCells)
 {
-    m_text = text;
-    m_pRow = pRow;
-    m_nEnds = nEnds;
+    std::array<std::string_view, kCells> cells{};
+    const char* pCell = text.Get().data() + nRowStart;
+    for (int k = 0; k < nCells; ++k) {
+        cells[static_cast<std::size_t>(k)] = std::string_view(pCell);
+        pCell += cells[static_cast<std::size_t>(k)].size() + 1;
+    }
+    CopyCells(cells);
 }
 
 void CWordEntry::CopyCells(const std::array<std::string_view, kCells>& cells)
 {
     // Each cell ended by a zero byte, so that the texts given out share this copy.
     std::string row;
-    CellEnds nEnds{};
     for (int k = 0; k < kCells; ++k) {
         if (k > 0)
             row += '\0';
         row.append(cells[static_cast<std::size_t>(k)]);
-        nEnds[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(row.size());
     }
-    m_text = CSharedText(std::move(row));
-    m_pRow = m_text.Get().data();
-    m_nEnds = nEnds;
+    m_text = CSharedTextRef::Holding(CSharedText(std::move(row)));
+    m_nPlace = kCells;
 }
 
 void CWordEntry::SetCell(int nColumn, const CString& strText)
@@ -58,5 +62,5 @@ void CWordEntry::SetCell(int nColumn, const CString& strText)
     CopyCells(cells);
 }
 
-// A million entries are 40 MB: every byte here is paid a million times.
-static_assert(sizeof(void*) != 8 || sizeof(CWordEntry) == 40);
+// A million entries are 16 MB: every byte here is paid a million times.
+static_assert(sizeof(void*) != 8 || sizeof(CWordEntry) == 16);

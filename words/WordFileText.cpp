@@ -48,7 +48,11 @@ void ReadToEnd(CStdioFile& file, std::string& text, std::size_t nGuess, std::siz
 {
     constexpr std::size_t kFirstBlock = 64 * 1024;
     std::size_t nHave = 0;
-    text.resize(std::min(nCap, std::max(nGuess + 1, kFirstBlock)));
+    const std::size_t nFirst = std::min(nCap, std::max(nGuess + 1, kFirstBlock));
+    // Its pages mapped at once, not one fault at a time as the zeros and then the bytes go in.
+    text.reserve(nFirst);
+    PrefaultForWriting(text.data(), nFirst);
+    text.resize(nFirst);
     for (;;) {
         const auto nWanted = static_cast<UINT>(text.size() - nHave);
         const UINT nRead = file.Read(text.data() + nHave, nWanted);

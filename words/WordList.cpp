@@ -18,8 +18,9 @@ void CWordList::Clear()
 
 void CWordList::RemoveAllEntries()
 {
-    std::vector<CWordEntry> entries;
+    // The entries go before the text they see.
     CSharedText text;
+    std::vector<CWordEntry> entries;
     CSingleLock lock(&m_csEntries, TRUE);
     m_entries.swap(entries);
     std::swap(m_text, text);

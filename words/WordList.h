@@ -71,7 +71,7 @@ public:
 private:
     mutable CCriticalSection m_csEntries;
     std::vector<CWordEntry> m_entries;
-    // The loaded file's text, which the loaded entries view and share.
+    // The loaded file's text, held here once for the loaded entries, which only see it.
     CSharedText m_text;
 };
 

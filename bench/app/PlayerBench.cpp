@@ -4,12 +4,17 @@
 // the same moves over the minimal dialog; a double-click to the card shown face up; and the full
 // repaint beside the bare copy (bench_render, run on the same server).
 // TWINFLIP_BASELINE=path/to/an/older/twinflip adds that program's figures beside the game's.
-// TWINFLIP_AT_BRIDGE=1, on a D-Bus session (dbus-run-session), runs every program with GTK's
-// accessibility bridge on, as a desktop with a screen reader does.
+// TWINFLIP_AT_BRIDGE=1 runs every program with GTK's accessibility bridge on, as a desktop with a
+// screen reader does, on a bus of the benchmark's own with bench/app/ReaderStandIn.py standing in for
+// the reader (tests/support/BridgeSession.h). The hover is the shipped program's; the launch and the
+// double-click are the probed one's, whose probe tells when a frame was painted (it writes its file at
+// each paint). --short: one of each, to see that it still runs.
 #include "core/Rect.h"
+#include "tests/support/BridgeSession.h"
 #include "tests/support/ProbeReader.h"
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
+#include "tests/support/ShortOption.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -31,18 +36,19 @@ using xsession::Clock;
 using xsession::Median;
 using xsession::Probe;
 
-constexpr int kLaunches = 60;
-constexpr int kHoverRuns = 5;
-constexpr auto kHoverTime = 4s;
+int g_nLaunches = 60;
+int g_nHoverRuns = 5;
+std::chrono::milliseconds g_hoverTime = 4s;
 constexpr auto kMovePeriod = 20ms;
-constexpr int kGames = 5;
+int g_nGames = 5;
+bool g_bShort = false;
 
 // The launch takes tens of milliseconds: the probe is looked for far more often than the tests do.
 constexpr auto kPollPeriod = 200us;
 
 class CBench {
 public:
-    CBench() : m_pDisplay(XOpenDisplay(m_server.GetName().c_str()))
+    CBench() : m_pDisplay(XOpenDisplay(m_server.GetName().c_str())), m_bridge(m_server.GetName(), TWINFLIP_READER_STAND_IN)
     {
         if (!m_pDisplay)
             throw std::runtime_error("cannot open the benchmark's display");
@@ -58,7 +64,7 @@ public:
     {
         std::filesystem::remove(m_probe);
         return std::make_unique<CChildProcess>(std::vector<std::string>{program},
-            xsession::BenchToolkitEnv({"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe}));
+            m_bridge.Env({"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe}));
     }
 
     // Seconds from the launch to the first paint; negative when none came.
@@ -69,6 +75,7 @@ public:
         if (!xsession::WaitFor([&] { return std::filesystem::exists(m_probe); }, 30s, kPollPeriod))
             return -1;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        m_bridge.ExpectRead(pProgram->GetPid());
         Stop(*pProgram);
         return seconds;
     }
@@ -90,19 +97,22 @@ public:
     double HoverCpuPercent(const std::string& program)
     {
         std::unique_ptr<CChildProcess> pProgram = Launch(program);
-        if (!xsession::WaitFor([&] { return std::filesystem::exists(m_probe); }, 30s))
+        // The shipped game writes no probe: its window shown is enough, the rest below settles it.
+        if (program != TWINFLIP_SHIPPED_EXECUTABLE
+            && !xsession::WaitFor([&] { return std::filesystem::exists(m_probe); }, 30s))
             return -1;
         const POINT window = WindowOrigin(pProgram->GetPid());
+        m_bridge.ExpectRead(pProgram->GetPid());
         m_moveOrigin = POINT{window.x + m_clientOffset.x, window.y + m_clientOffset.y};
         const POINT from = Centre(m_layout.rects["read"]);
         const POINT to = Centre(m_layout.rects["start"]);
         MoveTo(from);
         std::this_thread::sleep_for(500ms);
-        const double cpuBefore = CpuSeconds(pProgram->GetPid());
+        const double cpuBefore = xsession::CpuSeconds(pProgram->GetPid());
         const auto start = Clock::now();
         auto next = start;
         constexpr int kSteps = 25;
-        for (int i = 0; Clock::now() - start < kHoverTime; ++i) {
+        for (int i = 0; Clock::now() - start < g_hoverTime; ++i) {
             const int step = i % (2 * kSteps);
             const int along = step < kSteps ? step : 2 * kSteps - step;
             MoveTo(POINT{from.x + (to.x - from.x) * along / kSteps, from.y + (to.y - from.y) * along / kSteps});
@@ -110,7 +120,7 @@ public:
             std::this_thread::sleep_until(next);
         }
         const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        const double cpu = CpuSeconds(pProgram->GetPid()) - cpuBefore;
+        const double cpu = xsession::CpuSeconds(pProgram->GetPid()) - cpuBefore;
         Stop(*pProgram);
         return 100.0 * cpu / wall;
     }
@@ -120,10 +130,11 @@ public:
     std::vector<double> ClickToFaceUp(const std::string& game)
     {
         std::vector<double> times;
-        for (int nGame = 0; nGame < kGames; ++nGame) {
+        for (int nGame = 0; nGame < g_nGames; ++nGame) {
             std::unique_ptr<CChildProcess> pGame = Launch(game);
             if (!WaitForProbe([](const Probe& probe) { return probe.rects.count("start") > 0; }, 30s))
                 return times;
+            m_bridge.ExpectRead(pGame->GetPid());
             xsession::WaitFor([&] { return !m_server.ViewableWindows(pGame->GetPid()).empty(); }, 10s);
             Click(Centre(m_last.rects["start"]), 1);
             const auto allDown = [](const Probe& probe) {
@@ -156,6 +167,7 @@ public:
     }
 
     const std::string& GetDisplayName() const { return m_server.GetName(); }
+    std::string DescribeBridge() { return m_bridge.Describe(); }
 
 private:
     bool WaitForProbe(const std::function<bool(const Probe&)>& condition, std::chrono::seconds timeout)
@@ -180,7 +192,6 @@ private:
         XSync(m_pDisplay, False);
     }
 
-    // Time on a core of every thread of the process, from the scheduler's nanosecond counts.
     // Where the program's window is on the screen; the dialogs are placed by GTK, not by a window manager.
     POINT WindowOrigin(pid_t pid)
     {
@@ -195,19 +206,6 @@ private:
         return POINT{x, y};
     }
 
-    static double CpuSeconds(pid_t pid)
-    {
-        double seconds = 0;
-        std::error_code error;
-        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-            std::ifstream in(task.path() / "schedstat");
-            double nanoseconds = 0;
-            if (in >> nanoseconds)
-                seconds += nanoseconds / 1e9;
-        }
-        return seconds;
-    }
-
     static void Stop(CChildProcess& program)
     {
         program.Terminate();
@@ -216,6 +214,7 @@ private:
 
     CXServer m_server;
     Display* m_pDisplay;
+    xsession::CBridgeSession m_bridge;
     std::string m_probe;
     Probe m_layout;
     Probe m_last;
@@ -229,7 +228,9 @@ std::map<std::string, double> RunPaintBench(const std::string& display)
 {
     std::map<std::string, double> medians;
     const std::optional<std::string> output =
-        xsession::RunTool({PAINT_BENCH_EXECUTABLE, "--benchmark_format=csv", "--benchmark_enable_random_interleaving=true"},
+        xsession::RunTool(g_bShort ? std::vector<std::string>{PAINT_BENCH_EXECUTABLE, "--short", "--benchmark_format=csv"}
+                                   : std::vector<std::string>{PAINT_BENCH_EXECUTABLE, "--benchmark_format=csv",
+                                         "--benchmark_enable_random_interleaving=true"},
             xsession::ToolkitEnv({"DISPLAY=" + display}));
     if (!output)
         return medians;
@@ -257,8 +258,15 @@ void PrintRatio(const char* pszWhat, double value, double anchor, const char* ps
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv)) {
+        g_nLaunches = 1;
+        g_nHoverRuns = 1;
+        g_hoverTime = 500ms;
+        g_nGames = 1;
+        g_bShort = true;
+    }
     try {
         CBench bench;
         const std::string game = TWINFLIP_EXECUTABLE;
@@ -272,7 +280,7 @@ int main()
         const std::map<std::string, double> paint = RunPaintBench(bench.GetDisplayName());
 
         std::vector<double> gameLaunch, minimalLaunch, baselineLaunch;
-        for (int i = 0; i < kLaunches; ++i) {
+        for (int i = 0; i < g_nLaunches; ++i) {
             gameLaunch.push_back(bench.LaunchToFirstPaint(game));
             minimalLaunch.push_back(bench.LaunchToFirstPaint(minimal));
             if (pszBaseline)
@@ -280,8 +288,8 @@ int main()
         }
 
         std::vector<double> gameHover, minimalHover, baselineHover;
-        for (int i = 0; i < kHoverRuns; ++i) {
-            gameHover.push_back(bench.HoverCpuPercent(game));
+        for (int i = 0; i < g_nHoverRuns; ++i) {
+            gameHover.push_back(bench.HoverCpuPercent(TWINFLIP_SHIPPED_EXECUTABLE));
             minimalHover.push_back(bench.HoverCpuPercent(minimal));
             if (pszBaseline)
                 baselineHover.push_back(bench.HoverCpuPercent(pszBaseline));
@@ -290,8 +298,11 @@ int main()
         const std::vector<double> gameClick = bench.ClickToFaceUp(game);
         const std::vector<double> baselineClick = pszBaseline ? bench.ClickToFaceUp(pszBaseline) : std::vector<double>{};
 
-        std::printf("Medians: %d launches, %d hover runs of %lld s, %zu double-clicks, 1000 frames\n", kLaunches,
-            kHoverRuns, static_cast<long long>(kHoverTime.count()), gameClick.size());
+        std::printf("Medians: %d launches, %d hover runs of %.1f s, %zu double-clicks, %s frames\n", g_nLaunches,
+            g_nHoverRuns, static_cast<double>(g_hoverTime.count()) / 1000, gameClick.size(), g_bShort ? "10" : "1000");
+        std::printf("%s\n", bench.DescribeBridge().c_str());
+        std::printf("pointer check: each timed double-click's pointer rested 60 ms on its card (its first click); "
+                    "hover: the shipped program; launch and double-click: the probed one, which tells its paints\n");
         const auto at = [&](const char* pszName) {
             const auto found = paint.find(pszName);
             return found == paint.end() ? 0.0 : found->second;
@@ -308,6 +319,15 @@ int main()
         } else {
             std::printf("%-44s %10.3f ms   (TWINFLIP_BASELINE=older twinflip for its ratio)\n", "click to face-up",
                 Median(gameClick));
+        }
+        // A launch or a hover that found no frame gave -1, a game that never dealt no click.
+        const auto anyMissing = [](const std::vector<double>& values) {
+            return values.empty() || std::any_of(values.begin(), values.end(), [](double d) { return d < 0; });
+        };
+        if (anyMissing(gameLaunch) || anyMissing(minimalLaunch) || anyMissing(gameHover) || anyMissing(minimalHover)
+            || gameClick.size() != static_cast<std::size_t>(2 * g_nGames)) {
+            std::fprintf(stderr, "a figure is missing: a program painted no frame or dealt no game\n");
+            return 1;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

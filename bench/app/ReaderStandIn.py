@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 # Stands in for a screen reader beside bench_player: it reads the whole tree of every program that
 # comes onto the accessibility bus, which makes the game build its drawn items, and then follows the
-# events a reader follows until it is stopped. Run on the same D-Bus session as the benchmark:
-#   dbus-run-session -- sh -c 'ReaderStandIn.py & TWINFLIP_AT_BRIDGE=1 bench_player'
+# events a reader follows until it is stopped. bench_player and bench_wakeups start it on a bus of their
+# own with TWINFLIP_AT_BRIDGE=1 (tests/support/BridgeSession.h), and read its lines to check each
+# program was read.
 import sys
 import time
 
@@ -30,26 +31,26 @@ def walk(accessible):
     return count
 
 
-# Only the desktop's count of programs is asked after each pause: a reader reads a program once and
-# then follows its events, and asking the programs themselves again and again would wake them.
+# Each pause, the desktop's programs are listed and any not seen yet is read, by its process id, which
+# the bus itself tells: a reader reads a program once and then follows its events, and asking the
+# programs themselves again and again would wake them. A count of programs would miss one started
+# right after another ended.
 seen = set()
 desktop = pyatspi.Registry.getDesktop(0)
-known = -1
 context = GLib.MainContext.default()
 while True:
     while context.pending():
         context.iteration(False)
     try:
-        count = desktop.childCount
-        if count != known:
-            known = count
-            for app in desktop:
-                if app is None:
-                    continue
-                key = (app.get_id(), app.get_process_id())
-                if key not in seen:
-                    seen.add(key)
-                    print("reader stand-in: read %d objects of %s" % (walk(app), app.name), file=sys.stderr)
+        for app in desktop:
+            if app is None:
+                continue
+            pid = app.get_process_id()
+            if pid not in seen:
+                count = walk(app)
+                seen.add(pid)
+                print("reader stand-in: read %d objects of %s, pid %d" % (count, app.name, pid),
+                      file=sys.stderr, flush=True)
     except Exception:  # a program that went while it was read
-        known = -1
+        pass
     time.sleep(0.1)

@@ -1,9 +1,12 @@
 // The real program: from a press of Start to the first painted frame of the new deal, pressed right
 // after Stop while the stopped game's preview still waits, beside Start pressed with no game thread
-// left; real clicks on an X server of the benchmark's own, the frames from the program's paint log.
+// left; real clicks on an X server of the benchmark's own, the frames from the program's paint log (the
+// probed program, then). The pointer rests on the button 200 ms before each click, so that the hover
+// repaint is not what is timed. --short: one press of each, to see that it still runs.
 #include "tests/support/ProbeReader.h"
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
+#include "tests/support/ShortOption.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +19,8 @@ using xsession::CChildProcess;
 using xsession::CXServer;
 using xsession::Median;
 
-constexpr int kPresses = 15;
+int g_nPresses = 15;
+constexpr auto kRest = std::chrono::milliseconds(200);
 
 // The game screen with ten cards face up.
 bool IsPreview(const xsession::LoggedPaint& paint)
@@ -51,18 +55,26 @@ public:
 
     bool Ready() const { return !m_windows.empty() && m_layout; }
 
-    void Click(const char* pszButton)
+    // The moment of the press, after the pointer has rested on the button.
+    std::chrono::microseconds Click(const char* pszButton)
     {
         const POINT centre = xsession::Centre(m_layout->rects.at(pszButton));
-        m_server.Xdotool({"mousemove", std::to_string(m_layout->origin.x + centre.x),
-            std::to_string(m_layout->origin.y + centre.y), "click", "1"});
+        const std::pair at{m_layout->origin.x + centre.x, m_layout->origin.y + centre.y};
+        m_server.MovePointer(at.first, at.second);
+        std::this_thread::sleep_for(kRest);
+        m_nRested += m_server.GetPointer() == at ? 1 : 0;
+        ++m_nClicks;
+        const std::chrono::microseconds pressed = Now();
+        m_server.ClickButton(1);
+        return pressed;
     }
+
+    std::pair<int, int> GetRestedClicks() const { return {m_nRested, m_nClicks}; }
 
     // Milliseconds from the Start click to the first preview frame painted after it; negative if none.
     double PressStart()
     {
-        const std::chrono::microseconds pressed = Now();
-        Click("start");
+        const std::chrono::microseconds pressed = Click("start");
         double dMs = -1;
         xsession::WaitFor([&] {
             for (const xsession::LoggedPaint& paint : xsession::ReadPaintLog(m_probe)) {
@@ -84,19 +96,23 @@ private:
     std::unique_ptr<CChildProcess> m_pProgram;
     std::set<CXServer::XWindow> m_windows;
     std::optional<xsession::Probe> m_layout;
+    int m_nRested = 0;
+    int m_nClicks = 0;
 };
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv))
+        g_nPresses = 1;
     CGame game;
     if (!game.Ready()) {
         std::fprintf(stderr, "the program showed no window\n");
         return 1;
     }
     std::vector<double> idle, afterStop;
-    for (int i = 0; i < kPresses; ++i) {
+    for (int i = 0; i < g_nPresses; ++i) {
         // Long after the last Stop: its thread has ended.
         std::this_thread::sleep_for(300ms);
         idle.push_back(game.PressStart());
@@ -110,9 +126,12 @@ int main()
         std::fprintf(stderr, "a Start painted no preview\n");
         return 1;
     }
-    std::printf("Start click (xdotool) to the first painted frame of the new deal, %d presses each, median:\n", kPresses);
+    std::printf("Start click (XTest) to the first painted frame of the new deal, %d presses each, median:\n", g_nPresses);
     std::printf("  no game thread left:               %8.2f ms\n", Median(idle));
     std::printf("  right after Stop, in the preview:  %8.2f ms  (%.2fx)\n", Median(afterStop),
         Median(afterStop) / Median(idle));
+    const auto [nRested, nClicks] = game.GetRestedClicks();
+    std::printf("pointer check: at rest on the button %lld ms before the click, and found there, for %d of %d clicks\n",
+        static_cast<long long>(kRest.count()), nRested, nClicks);
     return 0;
 }

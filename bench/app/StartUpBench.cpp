@@ -1,13 +1,17 @@
 // From launching the program to its first painted frame, beside the same for a minimal wx dialog
 // (the floor), and from the close box to the end of the process while a game's preview sleeps.
-// Ten launches each on an X server of the benchmark's own; the medians are the figures.
+// Ten launches each on an X server of the benchmark's own (--short: one, to see that it still runs);
+// the medians are the figures. The program is the probed one: its probe file tells the first paint,
+// and it writes nothing before that paint.
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
+#include "tests/support/ShortOption.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,7 +22,7 @@ using namespace std::chrono_literals;
 using xsession::CChildProcess;
 using xsession::CXServer;
 
-constexpr int kLaunches = 10;
+int g_nLaunches = 10;
 
 CXServer& GetServer()
 {
@@ -116,13 +120,27 @@ void CloseDuringPreview(benchmark::State& state)
     std::filesystem::remove(probe);
 }
 
-BENCHMARK_CAPTURE(StartUpToFirstPaint, twinflip, TWINFLIP_EXECUTABLE)
-    ->UseManualTime()->Iterations(1)->Repetitions(kLaunches)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(StartUpToFirstPaint, minimal_wx_dialog, MINIMAL_DIALOG_EXECUTABLE)
-    ->UseManualTime()->Iterations(1)->Repetitions(kLaunches)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(CloseDuringPreview)
-    ->UseManualTime()->Iterations(1)->Repetitions(kLaunches)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+void Register(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->UseManualTime()->Iterations(1)->Repetitions(g_nLaunches)->ReportAggregatesOnly(true)->Unit(
+        benchmark::kMillisecond);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (TakeShortOption(argc, argv))
+        g_nLaunches = 1;
+    benchmark::Initialize(&argc, argv);
+    std::printf("anchor check: the minimal wx dialog %s; the game probed (%s), its probe file the first paint; "
+                "the accessibility bridge off\n", MINIMAL_DIALOG_EXECUTABLE, TWINFLIP_EXECUTABLE);
+    std::fflush(stdout);
+    Register(benchmark::RegisterBenchmark("StartUpToFirstPaint/twinflip", StartUpToFirstPaint, TWINFLIP_EXECUTABLE));
+    Register(benchmark::RegisterBenchmark(
+        "StartUpToFirstPaint/minimal_wx_dialog", StartUpToFirstPaint, MINIMAL_DIALOG_EXECUTABLE));
+    Register(benchmark::RegisterBenchmark("CloseDuringPreview", CloseDuringPreview));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

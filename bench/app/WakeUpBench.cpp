@@ -5,11 +5,16 @@
 // nonvoluntary: it was preempted), from /proc/PID/task/*/status; CPU is the scheduler's run time of
 // every thread (/proc/PID/task/*/schedstat), as a percentage of one core.
 // TWINFLIP_BASELINE=path/to/an/older/twinflip_probed adds that program's figures beside the game's.
-// TWINFLIP_AT_BRIDGE=1, on a D-Bus session of its own, runs both programs with GTK's accessibility
-// bridge on, as beside a screen reader (bench/app/ReaderStandIn.py stands in for one).
+// TWINFLIP_AT_BRIDGE=1 runs both programs with GTK's accessibility bridge on, as beside a screen reader,
+// on a bus of the benchmark's own with bench/app/ReaderStandIn.py standing in for the reader
+// (tests/support/BridgeSession.h). --short: one run of a second, to see that it still runs.
+// The title screen is the shipped program's; mid-game is the probed one's, whose probe tells when the
+// cards are down and which writes nothing while nothing is painted.
+#include "tests/support/BridgeSession.h"
 #include "tests/support/ProbeReader.h"
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
+#include "tests/support/ShortOption.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,10 +33,13 @@ using xsession::Clock;
 using xsession::Median;
 using xsession::Probe;
 
-constexpr int kRuns = 3;
-constexpr auto kMeasured = 10s;
+int g_nRuns = 3;
+std::chrono::milliseconds g_measured = 10s;
 // After the last input or paint: what the program does on its way to rest is not counted.
 constexpr auto kSettle = 1500ms;
+// Where the pointer rests, outside every window.
+constexpr int kRestX = 1270;
+constexpr int kRestY = 1015;
 
 struct Figures {
     double dWakeUpsPerSecond = -1;
@@ -69,7 +77,7 @@ Figures MeasureAtRest(pid_t pid)
 {
     const std::map<std::string, ThreadCounts> before = ReadThreads(pid);
     const auto start = Clock::now();
-    std::this_thread::sleep_for(kMeasured);
+    std::this_thread::sleep_for(g_measured);
     const std::map<std::string, ThreadCounts> after = ReadThreads(pid);
     const double dWall = std::chrono::duration<double>(Clock::now() - start).count();
     long long nSwitches = 0;
@@ -85,7 +93,7 @@ Figures MeasureAtRest(pid_t pid)
 
 class CBench {
 public:
-    CBench()
+    CBench() : m_bridge(m_server.GetName(), TWINFLIP_READER_STAND_IN)
     {
         m_probe = (std::filesystem::temp_directory_path() / ("twinflip-wakeups-" + std::to_string(getpid()))).string();
     }
@@ -100,6 +108,15 @@ public:
         return Rest(*pProgram);
     }
 
+    // The shipped program on its title screen, shown and settled.
+    Figures Title(const std::string& program)
+    {
+        std::unique_ptr<CChildProcess> pGame = Launch(program);
+        if (!xsession::WaitFor([&] { return !m_server.ViewableWindows(pGame->GetPid()).empty(); }, 30s))
+            return {};
+        return Rest(*pGame);
+    }
+
     // The game on its title screen, or once the cards of a game have turned face down.
     Figures Game(const std::string& program, bool bMidGame)
     {
@@ -109,8 +126,8 @@ public:
         xsession::WaitFor([&] { return !m_server.ViewableWindows(pGame->GetPid()).empty(); }, 10s);
         if (bMidGame) {
             const POINT start = Centre(m_last.rects["start"]);
-            m_server.Xdotool({"mousemove", "--sync", std::to_string(m_last.origin.x + start.x),
-                std::to_string(m_last.origin.y + start.y), "click", "1"});
+            m_server.MovePointer(m_last.origin.x + start.x, m_last.origin.y + start.y);
+            m_server.ClickButton(1);
             const auto allDown = [](const Probe& probe) {
                 return probe.strScreen == "game" && probe.cards.size() == 10 &&
                        std::none_of(probe.cards.begin(), probe.cards.end(),
@@ -127,15 +144,18 @@ private:
     {
         std::filesystem::remove(m_probe);
         // Away from where any window opens, so that no pointer event reaches one.
-        m_server.Xdotool({"mousemove", "--sync", "1270", "1015"});
-        return std::make_unique<CChildProcess>(std::vector<std::string>{program},
-            xsession::BenchToolkitEnv({"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe}));
+        m_server.MovePointer(kRestX, kRestY);
+        auto pProgram = std::make_unique<CChildProcess>(std::vector<std::string>{program},
+            m_bridge.Env({"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe}));
+        m_bridge.ExpectRead(pProgram->GetPid());
+        return pProgram;
     }
 
     Figures Rest(CChildProcess& program)
     {
-        m_server.Xdotool({"mousemove", "--sync", "1270", "1015"});
+        m_server.MovePointer(kRestX, kRestY);
         std::this_thread::sleep_for(kSettle);
+        m_nPointerAway += m_server.GetPointer() != std::pair{kRestX, kRestY} ? 1 : 0;
         const Figures figures = MeasureAtRest(program.GetPid());
         program.Terminate();
         program.WaitForExit(10s);
@@ -150,9 +170,16 @@ private:
         }, 30s);
     }
 
+public:
+    std::string DescribeBridge() { return m_bridge.Describe(); }
+    int GetPointerAway() const { return m_nPointerAway; }
+
+private:
     CXServer m_server;
+    xsession::CBridgeSession m_bridge;
     std::string m_probe;
     Probe m_last;
+    int m_nPointerAway = 0;
 };
 
 struct Series {
@@ -176,16 +203,20 @@ void PrintRow(const char* pszWhat, const Series& series, const Series& anchor)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv)) {
+        g_nRuns = 1;
+        g_measured = 1s;
+    }
     try {
         CBench bench;
         const char* pszBaseline = std::getenv("TWINFLIP_BASELINE");
         Series minimal, title, midGame, baselineTitle, baselineMidGame;
         // Interleaved, so that a busy spell of the machine weighs on every program alike.
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < g_nRuns; ++i) {
             minimal.Add(bench.Minimal(MINIMAL_DIALOG_EXECUTABLE));
-            title.Add(bench.Game(TWINFLIP_EXECUTABLE, false));
+            title.Add(bench.Title(TWINFLIP_SHIPPED_EXECUTABLE));
             midGame.Add(bench.Game(TWINFLIP_EXECUTABLE, true));
             if (pszBaseline) {
                 baselineTitle.Add(bench.Game(pszBaseline, false));
@@ -194,12 +225,22 @@ int main()
         }
         std::printf("Medians of %d runs of %lld s each, all on one X server; goal: <= 2.0 wake-ups/s and "
                     "<= 0.06 %% CPU on both screens\n",
-            kRuns, static_cast<long long>(kMeasured.count()));
+            g_nRuns, static_cast<long long>(g_measured.count() / 1000));
+        std::printf("%s\n", bench.DescribeBridge().c_str());
+        std::printf("pointer check: at rest at (%d, %d), outside every window, for every measurement but %d; "
+                    "title: the shipped program; mid-game: the probed one\n", kRestX, kRestY, bench.GetPointerAway());
         PrintRow("title screen", title, minimal);
         PrintRow("mid-game, waiting for the player", midGame, minimal);
         if (pszBaseline) {
             PrintRow("baseline: title screen", baselineTitle, minimal);
             PrintRow("baseline: mid-game, waiting", baselineMidGame, minimal);
+        }
+        // A program that showed no window or never reached its screen gave -1: the benchmark is broken.
+        for (const Series* pSeries : {&minimal, &title, &midGame}) {
+            if (std::any_of(pSeries->cpu.begin(), pSeries->cpu.end(), [](double dCpu) { return dCpu < 0; })) {
+                std::fprintf(stderr, "a program did not reach the screen to be measured\n");
+                return 1;
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());

@@ -3,10 +3,16 @@
 // peak memory once that frame is shown, each as a ratio to the two-line list's. Each file is read
 // through the file chooser, as a player reads it, in a fresh process; the files rotate so that a busy
 // spell of the machine weighs on all of them.
-// TWINFLIP_BASELINE=path/to/an/older/twinflip_probed adds its rows.
+// The pointer rests on Start for 200 ms before the timed click: a move and a click in the same instant
+// would time the hover repaint of Start, which takes the frame the deal's paint waits for. The measured
+// program is the shipped one: one run of the probed program first tells where the buttons and the
+// cards lie, and a measured load has ended when the program has used no processor time for a while.
+// TWINFLIP_BASELINE=path/to/an/older/twinflip_probed adds its rows. --short: one round, to see that it
+// still runs.
 #include "tests/support/ProbeReader.h"
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
+#include "tests/support/ShortOption.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
 #include <sstream>
 
 namespace {
@@ -25,7 +32,9 @@ using xsession::CChildProcess;
 using xsession::CXServer;
 using xsession::Median;
 
-constexpr int kRounds = 7;
+int g_nRounds = 7;
+// How long the pointer rests on a button before it is clicked.
+constexpr auto kRest = std::chrono::milliseconds(200);
 // An older program takes seconds and gigabytes for the largest files: one round of it tells enough.
 constexpr int kBaselineRounds = 1;
 // An older program may take this long to paint a huge text.
@@ -83,26 +92,44 @@ public:
     CBench& operator=(const CBench&) = delete;
     ~CBench() { XCloseDisplay(m_pDisplay); }
 
-    // Reads the file in a fresh program, then presses Start.
+    // Reads the file in a fresh program, then presses Start. A probed program (the first run, an older
+    // one) tells its layout and its paints; the shipped one is found where the first run's window was.
     Measurement Measure(const std::string& program, const std::string& strPath)
     {
+        const bool bProbed = program != TWINFLIP_SHIPPED_EXECUTABLE;
         std::filesystem::remove(m_probe);
         std::filesystem::remove(m_probe + ".log");
-        CChildProcess game({program},
-            xsession::ToolkitEnv({"DISPLAY=" + m_server.GetName(), "TWINFLIP_TEST_PROBE=" + m_probe}));
+        CChildProcess game({program}, xsession::ToolkitEnv({"DISPLAY=" + m_server.GetName(),
+                                          "TWINFLIP_TEST_PROBE=" + (bProbed ? m_probe : std::string())}));
         Measurement measured;
         std::set<CXServer::XWindow> windows;
         std::optional<xsession::Probe> layout;
-        if (!xsession::WaitFor([&] { return !(windows = m_server.ViewableWindows(game.GetPid())).empty(); }, 20s)
-            || !xsession::WaitFor([&] { return (layout = xsession::ReadProbe(m_probe)).has_value(); }, 20s))
+        if (!xsession::WaitFor([&] { return !(windows = m_server.ViewableWindows(game.GetPid())).empty(); }, 20s))
             return measured;
-        // Through XTest, so that the click is with the server when the call returns.
+        const RECT rcWindow = m_server.GetScreenRect(*windows.begin());
+        if (!bProbed && m_layout) {
+            // GTK places every dialog of the same size alike; the check below says when it did not.
+            layout = m_layout;
+            m_nMisplaced += rcWindow.left != m_rcWindow.left || rcWindow.top != m_rcWindow.top ? 1 : 0;
+        } else if (!xsession::WaitFor([&] { return (layout = xsession::ReadProbe(m_probe)).has_value(); }, 20s)) {
+            return measured;
+        }
+        if (!m_layout) {
+            m_layout = layout;
+            m_rcWindow = rcWindow;
+        }
+        // Through XTest, so that the click is with the server when the call returns; the pointer rests
+        // on the button first, where the check finds it.
         const auto click = [&](const char* pszButton) {
             const POINT centre = xsession::Centre(layout->rects.at(pszButton));
-            XTestFakeMotionEvent(m_pDisplay, -1, layout->origin.x + centre.x, layout->origin.y + centre.y, CurrentTime);
-            XTestFakeButtonEvent(m_pDisplay, 1, True, CurrentTime);
-            XTestFakeButtonEvent(m_pDisplay, 1, False, CurrentTime);
-            XSync(m_pDisplay, False);
+            const std::pair at{layout->origin.x + centre.x, layout->origin.y + centre.y};
+            m_server.MovePointer(at.first, at.second);
+            std::this_thread::sleep_for(kRest);
+            m_nRestedClicks += m_server.GetPointer() == at ? 1 : 0;
+            ++m_nClicks;
+            const auto pressed = xsession::Clock::now();
+            m_server.ClickButton(1);
+            return pressed;
         };
         const auto others = [&] {
             std::set<CXServer::XWindow> all = m_server.ViewableWindows(0);
@@ -118,18 +145,22 @@ public:
         m_server.Xdotool({"windowfocus", "--sync", std::to_string(*chooser.begin())});
         m_server.Xdotool({"type", "--delay", "10", strPath});
         m_server.Xdotool({"key", "Return"});
-        // The load runs before the window paints again, uncovered by the chooser.
+        // The load runs before the window paints again, uncovered by the chooser; the shipped program
+        // has loaded once it has been at rest for a while.
         const long nPaintsBefore = xsession::ReadProbe(m_probe).value_or(xsession::Probe{}).nPaint;
-        if (!xsession::WaitFor([&] { return others().empty(); }, 30s)
-            || !xsession::WaitFor([&] { return xsession::ReadProbe(m_probe).value_or(xsession::Probe{}).nPaint > nPaintsBefore; }, 60s))
+        if (!xsession::WaitFor([&] { return others().empty(); }, 30s))
+            return measured;
+        if (bProbed
+            && !xsession::WaitFor([&] { return xsession::ReadProbe(m_probe).value_or(xsession::Probe{}).nPaint > nPaintsBefore; }, 60s))
+            return measured;
+        if (!bProbed && !WaitForRest(game.GetPid()))
             return measured;
         std::this_thread::sleep_for(300ms);
 
         // Seen on the screen: the probe's log cannot tell a paint of the cards from a partial repaint
         // beside them. The cards lie where the first deal put them; every deal uses the same cells.
-        click("start");
-        const auto pressed = xsession::Clock::now();
-        if (m_cardCorners.empty()) {
+        const auto pressed = click("start");
+        if (m_cardCorners.empty() && bProbed) {
             xsession::WaitFor([&] { return (layout = xsession::ReadProbe(m_probe)) && layout->cards.size() == 10; },
                 kFrameTimeout);
             for (const xsession::ProbeCard& card : layout ? layout->cards : std::vector<xsession::ProbeCard>{})
@@ -151,10 +182,31 @@ public:
         return measured;
     }
 
+    // The pointer check: clicks made with the pointer at rest where they were aimed, of all clicks.
+    std::pair<int, int> GetRestedClicks() const { return {m_nRestedClicks, m_nClicks}; }
+    // Shipped programs whose window was not where the probed one's was.
+    int GetMisplaced() const { return m_nMisplaced; }
+
 private:
+    // No processor time used over a quarter of a second: what the chooser's answer set off is done.
+    static bool WaitForRest(pid_t pid)
+    {
+        double dLast = xsession::CpuSeconds(pid);
+        return xsession::WaitFor([&] {
+            std::this_thread::sleep_for(250ms);
+            const double dNow = xsession::CpuSeconds(pid);
+            return std::exchange(dLast, dNow) == dNow;
+        }, 60s);
+    }
+
     CXServer m_server;
     std::string m_probe;
     Display* m_pDisplay;
+    int m_nRestedClicks = 0;
+    int m_nClicks = 0;
+    int m_nMisplaced = 0;
+    std::optional<xsession::Probe> m_layout;
+    RECT m_rcWindow{};
     std::vector<POINT> m_cardCorners;
 };
 
@@ -202,8 +254,10 @@ void PrintRows(const char* pszProgram, const std::vector<WordFile>& files, std::
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv))
+        g_nRounds = 1;
     try {
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("twinflip-bench-word-files-" + std::to_string(getpid()));
@@ -214,16 +268,18 @@ int main()
             paths.push_back((dir / ("words-" + std::to_string(i) + ".csv")).string());
             std::ofstream(paths.back(), std::ios::binary) << files[i].strText;
         }
-        std::vector<std::pair<const char*, std::string>> programs{{"this build", TWINFLIP_EXECUTABLE}};
+        std::vector<std::pair<const char*, std::string>> programs{{"this build", TWINFLIP_SHIPPED_EXECUTABLE}};
         if (const char* pszBaseline = std::getenv("TWINFLIP_BASELINE"))
             programs.emplace_back("baseline", pszBaseline);
 
         CBench bench;
+        // The probed program once, unmeasured: where the buttons and the dealt cards lie.
+        bench.Measure(TWINFLIP_EXECUTABLE, paths[0]);
         std::map<std::string, std::map<std::size_t, Row>> results;
-        for (int nRound = 0; nRound < kRounds; ++nRound) {
+        for (int nRound = 0; nRound < g_nRounds; ++nRound) {
             for (std::size_t i = 0; i < files.size(); ++i) {
                 for (const auto& [pszProgram, program] : programs) {
-                    if (program != TWINFLIP_EXECUTABLE && nRound >= kBaselineRounds)
+                    if (program != TWINFLIP_SHIPPED_EXECUTABLE && nRound >= kBaselineRounds)
                         continue;
                     const Measurement measured = bench.Measure(program, paths[i]);
                     results[pszProgram][i].Add(measured);
@@ -234,7 +290,17 @@ int main()
         }
         for (const auto& [pszProgram, program] : programs)
             PrintRows(pszProgram, files, results[pszProgram]);
+        const auto [nRested, nClicks] = bench.GetRestedClicks();
+        std::printf("pointer check: at rest on the button %lld ms before the click, and found there, for %d of %d "
+                    "clicks; this build's window where the probed one's was in all runs but %d\n",
+            static_cast<long long>(kRest.count()), nRested, nClicks, bench.GetMisplaced());
         std::filesystem::remove_all(dir);
+        // A file now and then gives no run (the chooser's location field); none at all, and nothing here ran.
+        std::map<std::size_t, Row>& ours = results["this build"];
+        if (std::all_of(ours.begin(), ours.end(), [](const auto& row) { return row.second.times.empty(); })) {
+            std::fprintf(stderr, "no file gave a run\n");
+            return 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

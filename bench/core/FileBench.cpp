@@ -1,5 +1,8 @@
 // Line-by-line reading of a large word file, as the CSV loader does it (twice, with a seek between).
+// --short: 1 MB instead of 100, to see that it still runs.
 #include "core/File.h"
+
+#include "tests/support/ShortOption.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,8 @@
 
 namespace {
 
+std::size_t g_nFileBytes = 100u * 1000 * 1000;
+
 // About 100 MB of short CRLF rows, written once per run.
 const std::string& LargeWordFile()
 {
@@ -17,7 +22,7 @@ const std::string& LargeWordFile()
         std::string name = (std::filesystem::temp_directory_path() / "twinflip-bench-words.csv").string();
         std::ofstream out(name, std::ios::binary);
         const std::string row = "apple,\x83\x8a\x83\x93\x83\x53,fruit\r\n";
-        for (std::size_t n = 0; n < 100u * 1000 * 1000; n += row.size())
+        for (std::size_t n = 0; n < g_nFileBytes; n += row.size())
             out << row;
         return name;
     }();
@@ -52,6 +57,8 @@ BENCHMARK(ReadStringTwice)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv))
+        g_nFileBytes = 1000 * 1000;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,8 @@
 // One full repaint of the game screen (the board drawn off-screen, the Stop surface, both copies)
-// at the window's layout, beside the bare copy of the same two areas, over 1000 frames each.
+// at the window's layout, beside the bare copy of the same two areas, over 1000 frames each (--short:
+// 10, to see that it still runs).
 #include "tests/support/GameScene.h"
+#include "tests/support/ShortOption.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
@@ -8,11 +10,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kFrames = 1000;
+int g_nFrames = 1000;
 
 double Percentile99(const std::vector<double>& times)
 {
@@ -55,26 +58,27 @@ void BM_CopyBoardAndStop(benchmark::State& state)
 }
 
 // Each repetition is one frame, so the median and the 99th percentile are over frames.
-BENCHMARK(BM_PaintGameScreen)
-    ->Iterations(1)
-    ->Repetitions(kFrames)
-    ->ComputeStatistics("p99", Percentile99)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CopyBoardAndStop)
-    ->Iterations(1)
-    ->Repetitions(kFrames)
-    ->ComputeStatistics("p99", Percentile99)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+void RegisterFrames(const char* pszName, void (*pfnFrame)(benchmark::State&))
+{
+    benchmark::RegisterBenchmark(pszName, pfnFrame)
+        ->Iterations(1)
+        ->Repetitions(g_nFrames)
+        ->ComputeStatistics("p99", Percentile99)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv)) {
+        g_nFrames = 10;
+    }
     benchmark::Initialize(&argc, argv);
+    RegisterFrames("BM_PaintGameScreen", BM_PaintGameScreen);
+    RegisterFrames("BM_CopyBoardAndStop", BM_CopyBoardAndStop);
     // wx owns the application object and deletes it in wxEntryCleanup.
     wxApp::SetInstance(new wxApp());
     if (!wxEntryStart(argc, argv)) {

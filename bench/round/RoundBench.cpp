@@ -1,10 +1,12 @@
 // The play loop waiting for the player: processor use over two seconds and the delay from a queued
 // click to its card turning face up, each beside the same figure for a loop that polls without
-// waiting, its anchor, measured in the same run.
+// waiting, its anchor, measured in the same run. --short: a fifth of the time and 20 clicks, to see that
+// it still runs.
 #include "worker/GameThread.h"
 
 #include "core/Thread.h"
 #include "tests/support/SleepGate.h"
+#include "tests/support/ShortOption.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,12 +16,16 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+auto g_idleTime = std::chrono::milliseconds(2000);
+int g_nClicks = 500;
 
 // Remembers when each repaint was asked for; the first one of a click comes right after its flip.
 class CTimingWnd : public CWnd {
@@ -125,7 +131,7 @@ double IdleCpuPercent()
     CWaitingGame<TGame> waiting;
     const double dCpuBefore = ProcessCpuSeconds();
     const Clock::time_point before = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::this_thread::sleep_for(g_idleTime);
     const double dWall = std::chrono::duration<double>(Clock::now() - before).count();
     return 100.0 * (ProcessCpuSeconds() - dCpuBefore) / dWall;
 }
@@ -178,8 +184,8 @@ BENCHMARK(BM_IdlePlayCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond
 void BM_ClickToFaceUp(benchmark::State& state)
 {
     for (auto _ : state) {
-        const Latency waiting = ClickLatency<CGameThread>(500);
-        const Latency busy = ClickLatency<CBusyLoopGame>(500);
+        const Latency waiting = ClickLatency<CGameThread>(g_nClicks);
+        const Latency busy = ClickLatency<CBusyLoopGame>(g_nClicks);
         state.counters["waiting_median_us"] = waiting.dMedianUs;
         state.counters["waiting_p99_us"] = waiting.dP99Us;
         state.counters["busy_loop_median_us"] = busy.dMedianUs;
@@ -190,4 +196,14 @@ BENCHMARK(BM_ClickToFaceUp)->Iterations(1)->UseRealTime()->Unit(benchmark::kSeco
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (TakeShortOption(argc, argv)) {
+        g_idleTime = std::chrono::milliseconds(400);
+        g_nClicks = 20;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

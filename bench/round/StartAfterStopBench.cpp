@@ -1,10 +1,12 @@
 // Start pressed right after Stop, while the stopped game's thread is still inside its preview wait:
 // the time the window's thread spends in the Start button's work (ending that thread, clearing the
 // board, beginning the next) and the time from the press until the new deal asks for its first
-// paint, each beside a Start pressed while no thread exists, measured in the same run.
+// paint, each beside a Start pressed while no thread exists, measured in the same run. --short: ten
+// presses, to see that it still runs.
 #include "worker/GameThread.h"
 
 #include "tests/support/BoardGeometry.h"
+#include "tests/support/ShortOption.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSamples = 300;
+int g_nSamples = 300;
 
 // Remembers when the worker last asked for a repaint.
 class CTimingWnd : public CWnd {
@@ -122,12 +124,14 @@ double Percentile99(std::vector<double> values)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv))
+        g_nSamples = 10;
     CGame game;
     std::vector<double> idleInStart, idleToDeal, stoppedInStart, stoppedToDeal;
     // Interleaved, so that a busy moment of the machine falls on both.
-    for (int i = 0; i < kSamples; ++i) {
+    for (int i = 0; i < g_nSamples; ++i) {
         const Sample idle = game.Measure(false);
         const Sample stopped = game.Measure(true);
         idleInStart.push_back(idle.dInStartUs);
@@ -135,7 +139,7 @@ int main()
         stoppedInStart.push_back(stopped.dInStartUs);
         stoppedToDeal.push_back(stopped.dToDealUs);
     }
-    std::printf("Start, %d presses each; median and 99th percentile in microseconds\n", kSamples);
+    std::printf("Start, %d presses each; median and 99th percentile in microseconds\n", g_nSamples);
     std::printf("%-44s %10s %10s %10s %10s\n", "", "idle", "after Stop", "ratio", "");
     std::printf("%-44s %10.1f %10.1f %9.2fx  median\n", "window's thread inside Start", Median(idleInStart),
         Median(stoppedInStart), Median(stoppedInStart) / Median(idleInStart));

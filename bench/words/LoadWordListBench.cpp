@@ -1,21 +1,29 @@
-// The first load of a word file in a fresh process, as a player meets it: the wall time and peak
-// resident memory of a child process that loads the file, beside python3's csv.reader reading the
-// same file into a list in the same run, at 10 000, 100 000 and 1 000 000 rows of two short words;
-// then the refusal of a 64 MiB file of short lines beside one bare read of it. Prints ratios.
+// The first load of a word file in a fresh process, as a player meets it: from the spawn to the moment
+// the loaded list is usable (the teardown at exit is no part of it), and the peak resident memory,
+// beside one bare read of the same file into memory and Python's csv.reader (/usr/bin/python3)
+// reading it into a list, in the same run: 10 000, 100 000 and 1 000 000 rows of two short words, and
+// 1 000 000 rows that fill 64 MiB; then the refusal of a 64 MiB file of 33 M short lines.
 //
 //   bench_words [runs]          the table (median of runs, 5 by default, each in a fresh process)
-//   bench_words --load PATH     one load (what each measured child does)
+//   bench_words --short         one run of each, to see that the benchmark still runs
+//   bench_words --load PATH     one load (what each measured child does); --read PATH, one bare read;
+//                               --read-prefaulted PATH, one bare read into pages mapped first
+// TWINFLIP_BASELINE=path/to/an/older/bench_words (this source built on older code) adds its loads,
+// measured in the same run.
 #include "words/WordList.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ShortOption.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,20 +32,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The anchor by its path: whatever python3 comes first on PATH may be a version manager's shim.
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr double kMiB = 1024.0 * 1024.0;
+
 struct Run {
     double dSeconds = 0;
     double dPeakMiB = 0;
 };
 
-// Runs argv to its end; wall time from spawn to exit, and the peak resident memory that the child
-// prints as its VmHWM line. (The rusage of a spawned child would count its parent's pages from before
-// the exec.)
+// CLOCK_MONOTONIC, the clock that steady_clock and Python's time.monotonic_ns read in every process.
+long long MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
+}
+
+// Runs argv to its end. The time is from the spawn to the "usable NS" line the child prints the moment
+// its data is ready, on the clock every process shares; the peak is the VmHWM line it prints after.
+// (The rusage of a spawned child would count its parent's pages from before the exec.)
 Run Measure(const std::vector<std::string>& args)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         std::exit(1);
-    const auto start = Clock::now();
+    const long long nStart = MonotonicNs();
     std::optional<xsession::CChildProcess> child;
     try {
         child.emplace(args, std::vector<std::string>{}, fds[1]);
@@ -50,17 +70,18 @@ Run Measure(const std::vector<std::string>& args)
     char buffer[4096];
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
         output.append(buffer, static_cast<std::size_t>(n));
-    // The end of its output is its exit: the reaping below polls, which is no part of the load.
-    const auto end = Clock::now();
     ::close(fds[0]);
     const std::optional<int> status = child->WaitForExit(std::chrono::minutes(5));
     const std::size_t nHwm = output.find("VmHWM:");
-    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0 || nHwm == std::string::npos) {
+    const std::size_t nUsable = output.find("usable ");
+    if (!status || !WIFEXITED(*status) || WEXITSTATUS(*status) != 0 || nHwm == std::string::npos
+        || nUsable == std::string::npos) {
         std::fprintf(stderr, "%s failed: %s\n", args[0].c_str(), output.c_str());
         std::exit(1);
     }
+    const long long nUsableNs = std::strtoll(output.c_str() + nUsable + 7, nullptr, 10);
     const double dKiB = std::strtod(output.c_str() + nHwm + 6, nullptr);
-    return Run{std::chrono::duration<double>(end - start).count(), dKiB / 1024.0};
+    return Run{static_cast<double>(nUsableNs - nStart) / 1e9, dKiB / 1024.0};
 }
 
 // The child's own peak, as the kernel counts it for its program.
@@ -86,43 +107,55 @@ Run Median(const std::vector<std::string>& args, int nRuns)
     return Run{xsession::Median(seconds), xsession::Median(peaks)};
 }
 
-std::string WriteFile(const std::filesystem::path& dir, const std::string& strName, long nRows, bool bWords)
+// nRows lines of two words; with nLineBytes, the second word padded so that each line is that long.
+std::string WriteWords(const std::filesystem::path& dir, const std::string& strName, long nRows, std::size_t nLineBytes = 0)
 {
     const std::string strPath = (dir / strName).string();
     std::ofstream out(strPath, std::ios::binary);
     for (long i = 0; i < nRows; ++i) {
-        if (bWords)
-            out << "cat" << i % 1000 << ",neko" << i % 997 << '\n';
-        else
-            out << "a\n";
+        const std::string strFirst = "cat" + std::to_string(i % 1000);
+        std::string strSecond = "neko" + std::to_string(i % 997);
+        if (nLineBytes > strFirst.size() + strSecond.size() + 2)
+            strSecond.insert(4, nLineBytes - strFirst.size() - strSecond.size() - 2, 'o');
+        out << strFirst << ',' << strSecond << '\n';
     }
     return strPath;
 }
 
 int LoadOnce(const char* pszPath)
 {
-    CWordList list;
+    // On the heap, so that its teardown can come after the figures.
+    auto pList = std::make_unique<CWordList>();
     try {
-        list.LoadWordList(pszPath, 0);
-        std::printf("%d entries\n", list.GetCount());
+        pList->LoadWordList(pszPath, 0);
+        std::printf("usable %lld\n%d entries\n", MonotonicNs(), pList->GetCount());
     } catch (const CFileException& e) {
-        std::printf("refused: %s\n", e.GetErrorMessage().GetString());
+        std::printf("usable %lld\nrefused: %s\n", MonotonicNs(), e.GetErrorMessage().GetString());
     }
     PrintPeak();
     return 0;
 }
 
-// The floor: the file's bytes in memory, one read.
-int ReadOnce(const char* pszPath)
+// The floor: the file's bytes in memory, one read into a buffer that nothing zeroes first; with
+// bPrefault, its pages mapped first in one call, as the load maps its own.
+int ReadOnce(const char* pszPath, bool bPrefault)
 {
     const int fd = ::open(pszPath, O_RDONLY);
-    std::vector<char> bytes(static_cast<std::size_t>(std::filesystem::file_size(pszPath)));
-    const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+    const auto nSize = static_cast<std::size_t>(std::filesystem::file_size(pszPath));
+    std::unique_ptr<char[]> pBytes(new char[nSize]);
+    if (bPrefault)
+        PrefaultForWriting(pBytes.get(), nSize);
+    const ssize_t n = ::read(fd, pBytes.get(), nSize);
     ::close(fd);
-    std::printf("%zd bytes\n", n);
+    std::printf("usable %lld\n%zd bytes\n", MonotonicNs(), n);
     PrintPeak();
     return n < 0;
 }
+
+struct Row {
+    const char* pszName;
+    std::string strPath;
+};
 
 } // namespace
 
@@ -131,49 +164,77 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--load") == 0)
         return LoadOnce(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--read") == 0)
-        return ReadOnce(argv[2]);
-    const int nRuns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+        return ReadOnce(argv[2], false);
+    if (argc == 3 && std::strcmp(argv[1], "--read-prefaulted") == 0)
+        return ReadOnce(argv[2], true);
+    const bool bShort = TakeShortOption(argc, argv);
+    const int nRuns = bShort ? 1 : argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string self = std::filesystem::canonical("/proc/self/exe").string();
 
     std::string strTemplate = (std::filesystem::temp_directory_path() / "twinflip-bench-XXXXXX").string();
     if (!::mkdtemp(strTemplate.data()))
         return 1;
     const std::filesystem::path dir = strTemplate;
-    const std::string python = "import csv, sys\nwith open(sys.argv[1], newline='') as f:\n    rows = list(csv.reader(f))\n"
+    const std::string python = "import csv, sys, time\nwith open(sys.argv[1], newline='') as f:\n    rows = list(csv.reader(f))\n"
+                               "print('usable', time.monotonic_ns())\n"
                                "print(next(l for l in open('/proc/self/status') if l.startswith('VmHWM:')))\n";
+    const std::string pythonIdle = "import time\nprint('usable', time.monotonic_ns())\n"
+                                   "print(next(l for l in open('/proc/self/status') if l.startswith('VmHWM:')))\n";
 
-    std::printf("First load in a fresh process, median of %d runs each; python3 csv.reader into a list on the same file\n", nRuns);
-    std::printf("%9s %8s | %9s %9s | %9s %9s | %10s %10s | %9s\n", "rows", "file MiB", "ours ms", "ours MiB",
-        "python ms", "pyth MiB", "time ratio", "peak ratio", "B/row");
-    const std::string strEmpty = WriteFile(dir, "empty.csv", 0, true);
+    const std::string strEmpty = WriteWords(dir, "empty.csv", 0);
     const Run idle = Median({self, "--load", strEmpty}, nRuns);
+    const Run pythonStart = Median({kPython, "-c", pythonIdle}, nRuns);
+    const std::optional<std::string> version = xsession::RunTool({kPython, "--version"}, {});
+    std::printf("First load in a fresh process, spawn to a usable list, median of %d runs each\n", nRuns);
+    std::printf("anchor check: %s (%s), start-up to its first line %.1f ms, %.1f MiB; ours loading an empty file "
+                "%.1f ms, %.1f MiB (the baseline)\n", kPython, version ? version->substr(0, version->find('\n')).c_str() : "no version",
+        pythonStart.dSeconds * 1e3, pythonStart.dPeakMiB, idle.dSeconds * 1e3, idle.dPeakMiB);
+    std::printf("goal: at most 3x the bare read; a peak of at most 2.5x the file plus the baseline\n");
+    std::printf("%-24s %8s | %8s %8s | %8s %8s %8s | %8s %8s | %7s %7s %7s | %9s %6s\n", "file", "MiB", "ours ms",
+        "ours MiB", "read ms", "read MiB", "pre ms", "py ms", "py MiB", "x read", "x pre", "x py", "peak-base", "x file");
+    std::vector<Row> rows;
+    for (long nRows : {10'000L, 100'000L, 1'000'000L})
+        rows.push_back({nRows == 10'000 ? "10 000 rows" : nRows == 100'000 ? "100 000 rows" : "1 000 000 rows",
+            WriteWords(dir, "words-" + std::to_string(nRows) + ".csv", nRows)});
+    // 67 bytes a line: a million rows just under the 64 MiB a word file may hold.
+    rows.push_back({"1 000 000 rows, 64 MiB", WriteWords(dir, "words-64.csv", 1'000'000, 67)});
+    const char* pszBaseline = std::getenv("TWINFLIP_BASELINE");
     std::vector<Run> ours;
-    double dTextPerRow = 0;
-    for (long nRows : {10'000L, 100'000L, 1'000'000L}) {
-        const std::string strPath = WriteFile(dir, "words-" + std::to_string(nRows) + ".csv", nRows, true);
-        // One untimed load and read, so that every measured run finds the file in the page cache.
-        Measure({self, "--read", strPath});
-        const Run load = Median({self, "--load", strPath}, nRuns);
-        const Run csv = Median({"python3", "-c", python, strPath}, nRuns);
+    for (const Row& row : rows) {
+        // One untimed read, so that every measured run finds the file in the page cache.
+        Measure({self, "--read", row.strPath});
+        const Run load = Median({self, "--load", row.strPath}, nRuns);
+        const Run bare = Median({self, "--read", row.strPath}, nRuns);
+        const Run prefaulted = Median({self, "--read-prefaulted", row.strPath}, nRuns);
+        const Run csv = Median({kPython, "-c", python, row.strPath}, nRuns);
         ours.push_back(load);
-        dTextPerRow = static_cast<double>(std::filesystem::file_size(strPath)) / static_cast<double>(nRows);
-        std::printf("%9ld %8.1f | %9.1f %9.1f | %9.1f %9.1f | %10.3f %10.3f | %9.1f\n", nRows,
-            static_cast<double>(std::filesystem::file_size(strPath)) / (1 << 20), load.dSeconds * 1e3, load.dPeakMiB,
-            csv.dSeconds * 1e3, csv.dPeakMiB, load.dSeconds / csv.dSeconds, load.dPeakMiB / csv.dPeakMiB,
-            (load.dPeakMiB - idle.dPeakMiB) * (1 << 20) / static_cast<double>(nRows));
+        const double dFileMiB = static_cast<double>(std::filesystem::file_size(row.strPath)) / kMiB;
+        std::printf("%-24s %8.1f | %8.1f %8.1f | %8.1f %8.1f %8.1f | %8.1f %8.1f | %7.2f %7.2f %7.3f | %9.1f %6.2f\n",
+            row.pszName, dFileMiB, load.dSeconds * 1e3, load.dPeakMiB, bare.dSeconds * 1e3, bare.dPeakMiB,
+            prefaulted.dSeconds * 1e3, csv.dSeconds * 1e3, csv.dPeakMiB, load.dSeconds / bare.dSeconds,
+            load.dSeconds / prefaulted.dSeconds, load.dSeconds / csv.dSeconds, load.dPeakMiB - idle.dPeakMiB,
+            (load.dPeakMiB - idle.dPeakMiB) / dFileMiB);
+        if (pszBaseline) {
+            const Run older = Median({pszBaseline, "--load", row.strPath}, nRuns);
+            std::printf("%-24s %8s | %8.1f %8.1f | the baseline's load: %.2fx the bare read, %.2fx this build's time, "
+                        "%.2fx its peak\n", "  baseline", "", older.dSeconds * 1e3, older.dPeakMiB,
+                older.dSeconds / bare.dSeconds, older.dSeconds / load.dSeconds, older.dPeakMiB / load.dPeakMiB);
+        }
     }
-    std::printf("a process that loads an empty file: %.1f ms, %.1f MiB (B/row is the peak above it)\n",
-        idle.dSeconds * 1e3, idle.dPeakMiB);
-    std::printf("a row's bytes at 1 000 000 rows: %.1f of the file's text, kept once; %zu of its entry\n", dTextPerRow,
-        sizeof(CWordEntry));
-    for (std::size_t i = 0; i + 1 < ours.size(); ++i) {
-        std::printf("10x rows: %.2fx time, %.2fx peak, %.2fx peak above the empty load (linear when at most 11x)\n",
-            ours[i + 1].dSeconds / ours[i].dSeconds, ours[i + 1].dPeakMiB / ours[i].dPeakMiB,
-            (ours[i + 1].dPeakMiB - idle.dPeakMiB) / (ours[i].dPeakMiB - idle.dPeakMiB));
+    std::printf("an entry is %zu bytes\n", sizeof(CWordEntry));
+    for (std::size_t i = 0; i + 2 < ours.size(); ++i) {
+        std::printf("10x rows: %.2fx time, %.2fx peak above the empty load (linear when at most 11x)\n",
+            ours[i + 1].dSeconds / ours[i].dSeconds, (ours[i + 1].dPeakMiB - idle.dPeakMiB) / (ours[i].dPeakMiB - idle.dPeakMiB));
     }
 
     // 64 MiB of 2-byte lines: 33 554 432 rows, refused after one read.
-    const std::string strRefused = WriteFile(dir, "refused.csv", 32L << 20, false);
+    const std::string strRefused = (dir / "refused.csv").string();
+    std::ofstream(strRefused, std::ios::binary) << [] {
+        std::string text;
+        for (long i = 0; i < 32L << 20; ++i)
+            text += "a\n";
+        return text;
+    }();
     Measure({self, "--read", strRefused});
     const Run refusal = Median({self, "--load", strRefused}, nRuns);
     const Run bare = Median({self, "--read", strRefused}, nRuns);

@@ -1,5 +1,8 @@
 // An idle worker waiting for clicks: its CPU use over two seconds, and the delay before it takes a click.
+// --short: a fifth of a second and 20 clicks, to see that it still runs.
 #include "worker/ControlThread.h"
+
+#include "tests/support/ShortOption.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,7 +19,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kClicks = 1000;
+int g_nClicks = 1000;
+auto g_idleTime = std::chrono::milliseconds(2000);
 
 double Seconds(const timeval& tv)
 {
@@ -67,7 +71,7 @@ public:
     std::atomic<bool> m_bStarted{false};
     std::atomic<int> m_nTaken{0};
     pthread_t m_thread{};
-    std::vector<Clock::time_point> m_takenAt = std::vector<Clock::time_point>(kClicks);
+    std::vector<Clock::time_point> m_takenAt = std::vector<Clock::time_point>(static_cast<std::size_t>(g_nClicks));
     double m_dCpuAtStart = 0;
     double m_dCpuAtEnd = 0;
     Clock::time_point m_wallAtStart;
@@ -90,7 +94,7 @@ void MeasureIdle()
     pthread_getcpuclockid(worker.m_thread, &clock);
     const double dCpu0 = CpuClockSeconds(clock);
     const Clock::time_point wall0 = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::this_thread::sleep_for(g_idleTime);
     const double dCpu = CpuClockSeconds(clock) - dCpu0;
     const double dWall = std::chrono::duration<double>(Clock::now() - wall0).count();
     worker.RequestStop();
@@ -108,8 +112,8 @@ void MeasureClickLatency()
     CIdleWorker worker;
     worker.Start();
     worker.m_bStarted.wait(false);
-    std::vector<Clock::time_point> sentAt(kClicks);
-    for (int i = 0; i < kClicks; ++i) {
+    std::vector<Clock::time_point> sentAt(static_cast<std::size_t>(g_nClicks));
+    for (int i = 0; i < g_nClicks; ++i) {
         // Let the worker go back to its wait, where a real click finds it.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         sentAt[static_cast<std::size_t>(i)] = Clock::now();
@@ -124,13 +128,17 @@ void MeasureClickLatency()
         delays.push_back(std::chrono::duration<double, std::micro>(worker.m_takenAt[i] - sentAt[i]).count());
     std::sort(delays.begin(), delays.end());
     std::printf("click taken after AddClick, %d clicks: median %.1f us, 99th percentile %.1f us, max %.1f us\n",
-        kClicks, delays[delays.size() / 2], delays[delays.size() * 99 / 100], delays.back());
+        g_nClicks, delays[delays.size() / 2], delays[delays.size() * 99 / 100], delays.back());
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (TakeShortOption(argc, argv)) {
+        g_nClicks = 20;
+        g_idleTime = std::chrono::milliseconds(200);
+    }
     MeasureIdle();
     MeasureClickLatency();
     return 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +123,26 @@ TEST(String, PartOfASharedText_IsSharedOnlyWhereAZeroByteEndsIt)
     cat += "s";
     EXPECT_EQ(cat, CString("cat,birds"));
     EXPECT_EQ(text.Get(), std::string("dog\0cat,bird", 12)) << "a change never reaches the shared text";
+}
+
+// A seeing reference adds no holder, a holding one does; a holder shared from either keeps the text
+// after every other holder has gone.
+TEST(String, SharedTextRef_SeesWithoutACountAndSharesAHolderThatOutlivesTheRest)
+{
+    auto pText = std::make_unique<CSharedText>(std::string("dog\0cat", 7));
+    const CSharedTextRef seeing = CSharedTextRef::Seeing(*pText);
+    EXPECT_NE(pText->GetIfAlone(), nullptr) << "a seeing reference is no holder";
+    EXPECT_EQ(seeing.Get().data(), pText->Get().data());
+
+    CSharedTextRef holding = CSharedTextRef::Holding(*pText);
+    const CSharedTextRef copy = holding;
+    EXPECT_EQ(pText->GetIfAlone(), nullptr) << "a holding reference is one";
+    const CString strCat(seeing.Share(), seeing.Get().substr(4));
+    pText.reset();
+    holding = CSharedTextRef();
+    EXPECT_EQ(copy.Get(), std::string_view("dog\0cat", 7)) << "the holding copy keeps the text";
+    EXPECT_EQ(strCat, CString("cat"));
+    EXPECT_EQ(strCat.GetString(), copy.Get().data() + 4) << "shared, not copied";
 }
 
 // Cards are copied on one thread and read on another: copies made, read, changed and dropped on two

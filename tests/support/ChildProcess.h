@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -161,6 +163,20 @@ inline std::optional<std::string> RunTool(const std::vector<std::string>& args, 
     if (!result || !WIFEXITED(result->status) || WEXITSTATUS(result->status) != 0)
         return std::nullopt;
     return result->output;
+}
+
+// Time on a core of every thread of the process so far, from the scheduler's nanosecond counts.
+inline double CpuSeconds(pid_t pid)
+{
+    double seconds = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (in >> nanoseconds)
+            seconds += nanoseconds / 1e9;
+    }
+    return seconds;
 }
 
 // The middle value, or the mean of the middle two; 0 for none.

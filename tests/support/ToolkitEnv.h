@@ -26,17 +26,6 @@ inline std::vector<std::string> ToolkitEnv(std::vector<std::string> env = {})
     return env;
 }
 
-// As ToolkitEnv, but with GTK's accessibility bridge on when TWINFLIP_AT_BRIDGE=1 asks for it: the
-// benchmarks' runs beside a screen reader, on a D-Bus session of their own.
-inline std::vector<std::string> BenchToolkitEnv(std::vector<std::string> env = {})
-{
-    env = ToolkitEnv(std::move(env));
-    const char* pszBridge = std::getenv("TWINFLIP_AT_BRIDGE");
-    if (pszBridge && std::string(pszBridge) == "1")
-        std::erase(env, std::string("NO_AT_BRIDGE=1"));
-    return env;
-}
-
 // Into this process's environment; with bOverwrite false a value already set stays.
 inline void SetToolkitEnv(bool bOverwrite)
 {

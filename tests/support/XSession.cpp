@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace xsession {
 
@@ -97,6 +98,21 @@ std::pair<int, int> CXServer::GetPointer() const
     unsigned int nMask;
     XQueryPointer(m_pDisplay, DefaultRootWindow(m_pDisplay), &root, &child, &x, &y, &nWindowX, &nWindowY, &nMask);
     return {x, y};
+}
+
+void CXServer::MovePointer(int x, int y) const
+{
+    if (GetPointer() == std::pair{x, y})
+        return;
+    XTestFakeMotionEvent(m_pDisplay, -1, x, y, CurrentTime);
+    XSync(m_pDisplay, False);
+}
+
+void CXServer::ClickButton(unsigned int nButton) const
+{
+    XTestFakeButtonEvent(m_pDisplay, nButton, True, CurrentTime);
+    XTestFakeButtonEvent(m_pDisplay, nButton, False, CurrentTime);
+    XSync(m_pDisplay, False);
 }
 
 std::pair<std::string, std::string> CXServer::GetClass(XWindow window) const

@@ -54,6 +54,11 @@ public:
     void SendCloseBox(XWindow window) const;
     // Where the pointer is, in screen pixels.
     std::pair<int, int> GetPointer() const;
+    // Moves the pointer through XTest, synced with the server, and not at all when it is there
+    // already: xdotool's synced move waits for a motion that then never comes.
+    void MovePointer(int x, int y) const;
+    // Presses and releases a button where the pointer is, through XTest, synced with the server.
+    void ClickButton(unsigned int nButton) const;
     // 0xRRGGBB of one screen pixel.
     unsigned long GetPixel(int x, int y) const;
     // 0xRRGGBB of each screen pixel of an area, row by row; empty when it cannot be read.

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -137,6 +139,50 @@ TEST_F(LoadWordListTest, TextsGivenOut_ShareTheLoadedTextAndOutliveTheList)
     EXPECT_EQ(strFirst, CString(strLong));
     EXPECT_EQ(strInu, CString("inu"));
     EXPECT_EQ(strCell, CString("cell"));
+}
+
+// The entries only see the list's text: whatever replaces the list, the texts given out before stay
+// as they were, every column of every kind of row.
+TEST_F(LoadWordListTest, TextsGivenOut_StayAsTheyWereWhenTheListIsReplaced)
+{
+    const std::string strText = "dog,inu,c2,c3,c4,c5\r\n,,\none\n\n" + std::string(70'000, 'w') + ",x\nlast,cell";
+    const std::string strPath = m_dir.WriteFile("first.csv", strText);
+    const std::string strOther = m_dir.WriteFile("other.csv", "cat,neko\n");
+    struct Case {
+        const char* why;
+        std::function<void(CWordList&)> replace;
+    } cases[] = {
+        {"another file loaded over it", [&](CWordList& list) { list.LoadWordList(CString(strOther), 0); }},
+        {"the same file, rewritten, loaded again", [&](CWordList& list) {
+             m_dir.WriteFile("first.csv", std::string(strText.size(), 'z'));
+             list.LoadWordList(CString(strPath), 0);
+         }},
+        {"emptied", [](CWordList& list) { list.RemoveAllEntries(); }},
+        {"a row added, which may move the entries", [](CWordList& list) { list.AddEntry("a", "b", "c", "d", "e"); }},
+        {"destroyed", [](CWordList& list) { list.~CWordList(); new (&list) CWordList(); }},
+    };
+    const std::vector<std::vector<std::string>> expected{{"inu", "dog", "c2", "c3", "c4"}, {"", "", "", "", ""},
+        {"", "one", "", "", ""}, {"", "", "", "", ""}, {"x", std::string(70'000, 'w'), "", "", ""},
+        {"cell", "last", "", "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        m_dir.WriteFile("first.csv", strText);
+        m_list.LoadWordList(CString(strPath), 0);
+        ASSERT_EQ(m_list.GetCount(), static_cast<int>(expected.size()));
+        std::vector<std::vector<CString>> given;
+        for (int i = 0; i < m_list.GetCount(); ++i) {
+            const CWordEntry* pEntry = m_list.GetAt(i);
+            given.push_back({pEntry->GetText1(), pEntry->GetText2(), pEntry->GetText4(), pEntry->GetText5(),
+                pEntry->GetText6()});
+        }
+        c.replace(m_list);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            for (std::size_t k = 0; k < expected[i].size(); ++k) {
+                EXPECT_EQ(given[i][k].GetStdString(), expected[i][k]) << "row " << i << ", text " << k;
+                EXPECT_EQ(given[i][k].GetString()[given[i][k].GetLength()], '\0') << "row " << i << ", text " << k;
+            }
+        }
+    }
 }
 
 TEST_F(LoadWordListTest, WithAnEmptyPath_AsksTheOpenDialogAndLoadsTheChosenFile)
@@ -496,6 +542,38 @@ std::string Utf16LittleEndian(std::u16string_view text)
 }
 
 // Tabs or semicolons separate the cells only in a file where a comma cannot be meant: one without any.
+// Cells are found eight bytes at a time and a long one by memchr: every length around those steps,
+// with the next separator just inside or outside the line, and the text's end right after a cell.
+TEST_F(LoadWordListTest, Cells_OfEveryLengthAroundTheScansStepsAreCutWhereTheirSeparatorIs)
+{
+    for (const char* pszEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(*pszEnd == '\r' ? "CR LF" : "LF");
+        std::string strText;
+        std::vector<std::vector<std::string>> expected;
+        for (std::size_t nLength : {0, 1, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 34, 40, 41, 70}) {
+            const std::string strFirst(nLength, 'a');
+            const std::string strSecond(nLength % 9, 'b');
+            strText += strFirst + "," + strSecond + "," + std::string(nLength % 3, 'c') + pszEnd;
+            // The next line starts with a comma, so that a scan past the line's end would find one.
+            strText += std::string(",next") + pszEnd;
+            expected.push_back({strSecond, strFirst, std::string(nLength % 3, 'c')});
+            expected.push_back({"next", "", ""});
+        }
+        // The text's end right after a short cell.
+        strText += "last,x";
+        expected.push_back({"x", "last", ""});
+        m_list.LoadWordList(CString(m_dir.WriteFile("lengths.csv", strText)), 0);
+        ASSERT_EQ(m_list.GetCount(), static_cast<int>(expected.size()));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const CWordEntry* pEntry = m_list.GetAt(static_cast<int>(i));
+            EXPECT_EQ((std::vector<std::string>{pEntry->GetText1().GetStdString(), pEntry->GetText2().GetStdString(),
+                          pEntry->GetText4().GetStdString()}),
+                expected[i])
+                << "row " << i;
+        }
+    }
+}
+
 TEST_F(LoadWordListTest, Separators_TabsOrSemicolonsOnlyInAFileWithoutAComma)
 {
     const std::string kInu = "\xE7\x8A\xAC";

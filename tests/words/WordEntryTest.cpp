@@ -24,33 +24,42 @@ TEST(WordEntryTest, GetText_ReturnsCopiesThatDoNotReachBackIntoTheEntry)
     EXPECT_EQ(entry.GetText2(), CString("\x8C\xA2"));
 }
 
-// A loaded entry views its row's cells; setting one text copies the row and leaves it as it was.
-TEST(WordEntryTest, SetCells_ViewsTheRowAndASetterCopiesItWithoutWritingIntoIt)
+// A loaded entry sees its row's cells, each ended by a zero byte as the load leaves them, and gives
+// out texts that share the row; setting one text copies the row and leaves it as it was.
+TEST(WordEntryTest, SeeCells_SeesTheRowAndASetterCopiesItWithoutWritingIntoIt)
 {
-    const CSharedText row(std::string("b,a,c,,e,f"));
+    const std::string strRow("b\0a\0c\0\0e", 9);
     struct Case {
-        CWordEntry::CellEnds nEnds;
+        std::string text;
+        std::size_t nRowStart;
+        int nCells;
         std::vector<std::string> texts;  // texts 1, 2, 4, 5, 6
         const char* why;
     } cases[] = {
-        {{1, 3, 5, 6, 8}, {"a", "b", "c", "", "e"}, "five cells, one empty"},
-        {{1, 3, 4, 5, 6}, {"a", "b", "", "", ""}, "past the row's last field, as a short line gives them"},
-        {{0, 1, 2, 3, 4}, {"", "", "", "", ""}, "an empty line"},
+        {strRow, 0, 5, {"a", "b", "c", "", "e"}, "five cells, one empty"},
+        {strRow, 0, 2, {"a", "b", "", "", ""}, "past the row's last field, as a short line gives them"},
+        {strRow, 0, 0, {"", "", "", "", ""}, "an empty line"},
+        {std::string("x\0", 2) + strRow, 2, 5, {"a", "b", "c", "", "e"}, "a row further into the text"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
+        const CSharedText text(c.text);
         CWordEntry entry;
-        entry.SetCells(row, row.Get().data(), c.nEnds);
+        entry.SeeCells(text, c.nRowStart, c.nCells);
         EXPECT_EQ((std::vector<std::string>{entry.GetText1().GetStdString(), entry.GetText2().GetStdString(),
                       entry.GetText4().GetStdString(), entry.GetText5().GetStdString(),
                       entry.GetText6().GetStdString()}),
             c.texts);
+        const CString strText2 = entry.GetText2();
+        if (!strText2.IsEmpty()) {
+            EXPECT_EQ(strText2.GetString(), text.Get().data() + c.nRowStart) << "a seen row's text shares it";
+        }
 
         entry.SetText5("d,d");
         EXPECT_EQ(entry.GetText5(), CString("d,d"));
         EXPECT_EQ(entry.GetText1(), CString(c.texts[0]));
         EXPECT_EQ(entry.GetText6(), CString(c.texts[4]));
-        EXPECT_EQ(row.Get(), "b,a,c,,e,f");
+        EXPECT_EQ(text.Get(), c.text);
     }
 }
 
