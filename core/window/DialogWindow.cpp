@@ -215,6 +215,7 @@ CDialogWindow::CDialogWindow(CDialog* pOwner, wxWindow* pParent, const DialogTem
     Bind(wxEVT_CLOSE_WINDOW, &CDialogWindow::OnCloseEvent, this);
     Bind(wxEVT_BUTTON, &CDialogWindow::OnButton, this);
     Bind(wxEVT_SHOW, &CDialogWindow::OnShowEvent, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &CDialogWindow::OnSysColourChanged, this);
     g_signal_connect(GetHandle(), "destroy-event", G_CALLBACK(OnDestroyedFromOutside), this);
     g_signal_connect_after(m_wxwindow, "realize", G_CALLBACK(DeliverEveryMove), nullptr);
     AfxInstallAccessibleItems();
@@ -405,6 +406,14 @@ void CDialogWindow::Timer(UINT_PTR nIDEvent)
 {
     AfxCheckXErrors();
     Dispatch([nIDEvent](CDialog* pDialog) { pDialog->OnTimer(nIDEvent); });
+}
+
+// wx sends it on a change of GTK's theme, SystemParameters.cpp on one of GNOME's high-contrast key.
+// The controls and wx's own colours follow it whatever the dialog does.
+void CDialogWindow::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    event.Skip();
+    Dispatch([](CDialog* pDialog) { pDialog->OnSysColorChange(); });
 }
 
 void CDialogWindow::AcceptDroppedFiles(bool bAccept)
