@@ -11,6 +11,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -51,14 +52,20 @@ protected:
             wxImage::AddHandler(new wxPNGHandler());
     }
 
+    // As the player closes it; a sanitizer report on the way out fails the test too.
+    void Close()
+    {
+        m_pServer->SendCloseBox(m_mainWindow);
+        const std::optional<int> status = m_pGame->WaitForExit(kWait);
+        m_pGame.reset();
+        std::filesystem::remove(m_probePath);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the program did not end cleanly";
+    }
+
     void TearDown() override
     {
-        if (m_pGame) {
-            m_pServer->SendCloseBox(m_mainWindow);
-            const std::optional<int> status = m_pGame->WaitForExit(kWait);
-            EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the program did not end cleanly";
-        }
-        m_pGame.reset();
+        if (m_pGame)
+            Close();
         m_pServer.reset();
         std::error_code error;
         std::filesystem::remove_all(m_directory, error);
@@ -204,22 +211,38 @@ TEST_F(LookWindowTest, UnderTheHighContrastTheme_TitleHoverRingAndVerdict_ShowAs
     ExpectFrame("high-contrast-verdict-perfect");
 }
 
-// GNOME's switch, as its settings store (a key file here) changes under the running game.
-TEST_F(LookWindowTest, HighContrastKeySwitchedWhileRunning_RepaintsInTheOtherLookAndBack)
+// The desktop switches while the game runs: GNOME's key, as its settings store (a key file here)
+// changes under the program, or the GTK theme, as the probe sets it on SIGUSR1 the way a settings
+// daemon would.
+TEST_F(LookWindowTest, DesktopSwitchedWhileRunning_RepaintsInTheOtherLookAndBack)
 {
-    WriteHighContrastKey(false);
-    ASSERT_NO_FATAL_FAILURE(Launch({"GSETTINGS_BACKEND=keyfile"}));
-    const RECT title = m_probe.rects["title"];
-    const POINT frame{title.left, title.top};
-    ASSERT_TRUE(WaitFor([&] { return PixelAt(frame) == kFrameColour; }, kWait)) << "not the game's own look at start";
+    struct Switch {
+        const char* pszWhy;
+        std::vector<std::string> desktop;
+        std::function<void(bool)> fnSwitch;
+    } switches[] = {
+        {"GNOME's high-contrast key", {"GSETTINGS_BACKEND=keyfile"},
+            [this](bool bOn) { WriteHighContrastKey(bOn); }},
+        {"the GTK theme", {"TWINFLIP_TEST_THEME_ON_SIGUSR1=HighContrast"},
+            [this](bool) { kill(m_pGame->GetPid(), SIGUSR1); }},
+    };
+    for (const Switch& change : switches) {
+        SCOPED_TRACE(change.pszWhy);
+        WriteHighContrastKey(false);
+        ASSERT_NO_FATAL_FAILURE(Launch(change.desktop));
+        const RECT title = m_probe.rects["title"];
+        const POINT frame{title.left, title.top};
+        ASSERT_TRUE(WaitFor([&] { return PixelAt(frame) == kFrameColour; }, kWait)) << "not the game's own look at start";
 
-    WriteHighContrastKey(true);
-    EXPECT_TRUE(WaitFor([&] { return PixelAt(frame) == kHighContrastFrameColour; }, kWait))
-        << "the switch turned on did not repaint in high contrast";
+        change.fnSwitch(true);
+        EXPECT_TRUE(WaitFor([&] { return PixelAt(frame) == kHighContrastFrameColour; }, kWait))
+            << "the switch to high contrast did not repaint";
 
-    WriteHighContrastKey(false);
-    EXPECT_TRUE(WaitFor([&] { return PixelAt(frame) == kFrameColour; }, kWait))
-        << "the switch turned off did not repaint in the game's own look";
+        change.fnSwitch(false);
+        EXPECT_TRUE(WaitFor([&] { return PixelAt(frame) == kFrameColour; }, kWait))
+            << "the switch back did not repaint in the game's own look";
+        ASSERT_NO_FATAL_FAILURE(Close());
+    }
 }
 
 } // namespace
