@@ -5,6 +5,7 @@
 #include "core/window/AccessibleItems.h"
 #include "core/window/DialogControls.h"
 #include "core/DialogUnits.h"
+#include "core/Translate.h"
 #include "core/window/ProgramEnd.h"
 #include "core/window/WinApp.h"
 #include "core/draw/DcWx.h"
@@ -353,7 +354,7 @@ void CDialogWindow::FitTextResolution(const DialogTemplate& dialogTemplate, wxFo
     }
     if (TextPixelsPerInch() != nFitting)
         measureAt(nFitting);
-    std::fprintf(stderr, "twinflip: the window at %d dpi would not fit the screen's work area of %d x %d; shown at %d dpi\n",
+    std::fprintf(stderr, AfxTranslate("twinflip: the window at %d dpi would not fit the screen's work area of %d x %d; shown at %d dpi\n"),
         nAsked, area.width, area.height, nFitting);
 }
 
