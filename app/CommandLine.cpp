@@ -2,6 +2,8 @@
 #include "app/CommandLine.h"
 
 #include "core/FileUri.h"
+#include "core/String.h"
+#include "core/Translate.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +11,8 @@
 #include <string_view>
 
 namespace {
-constexpr const char* kUsage = "Usage: twinflip [--help | --version | [--] FILE]";
+// Marked here, translated where it is shown.
+constexpr const char* kUsage = AFX_TRANSLATABLE("Usage: twinflip [--help | --version | [--] FILE]");
 
 // A help or version text that did not reach its reader (a full disk, a closed pipe) is a failure.
 int Answered(std::ostream& out, std::ostream& err)
@@ -18,7 +21,9 @@ int Answered(std::ostream& out, std::ostream& err)
     if (out.flush())
         return 0;
     const int nError = errno != 0 ? errno : EIO;
-    err << "twinflip: cannot write to standard output: " << std::strerror(nError) << "\n";
+    CString strLine;
+    strLine.Format(AfxTranslate("twinflip: cannot write to standard output: %s\n"), std::strerror(nError));
+    err << strLine.GetString();
     return 1;
 }
 
@@ -40,15 +45,15 @@ std::optional<int> RunCommandLine(
     const std::string_view arg = args.front();
     const bool bOption = arg == "--help" || arg == "-h" || arg == "--version";
     if (args.size() == 1 && (arg == "--help" || arg == "-h")) {
-        out << kUsage << "\n"
-            << "A card-matching memory game: find the five pairs among ten cards. Read loads a word list,\n"
-               "a CSV file whose rows put a word and its counterpart on the two cards of a pair.\n"
-               "\n"
-               "  FILE           start with this word list loaded, as Read would load it\n"
-               "  -h, --help     show this help and exit\n"
-               "      --version  show the version and exit\n"
-               "\n"
-               "twinflip(6) tells how to play.\n";
+        out << AfxTranslate(kUsage) << "\n"
+            << AfxTranslate("A card-matching memory game: find the five pairs among ten cards. Read loads a word list,\n"
+                            "a CSV file whose rows put a word and its counterpart on the two cards of a pair.\n"
+                            "\n"
+                            "  FILE           start with this word list loaded, as Read would load it\n"
+                            "  -h, --help     show this help and exit\n"
+                            "      --version  show the version and exit\n"
+                            "\n"
+                            "twinflip(6) tells how to play.\n");
         return Answered(out, err);
     }
     if (args.size() == 1 && arg == "--version") {
@@ -65,6 +70,8 @@ std::optional<int> RunCommandLine(
     }
     // After an option or a word list, what follows it is the argument too many.
     const std::string_view unexpected = bOption ? args[1] : bFileFirst ? files[1] : arg;
-    err << "twinflip: unexpected argument '" << unexpected << "'; " << kUsage << "\n";
+    CString strLine;
+    strLine.Format(AfxTranslate("twinflip: unexpected argument '%s'; %s\n"), std::string(unexpected).c_str(), AfxTranslate(kUsage));
+    err << strLine.GetString();
     return 2;
 }

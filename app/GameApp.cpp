@@ -14,16 +14,23 @@
 CGameApp theApp;
 
 namespace {
-// The installed sample word lists, found from where the program is, so that any prefix works; none
-// when the program runs from its build folder.
-std::vector<CString> SamplePlaces()
+// A folder of the installed tree, found from where the program is, so that any prefix works; empty
+// when the program cannot tell where it is.
+std::filesystem::path FromProgram(const char* pszRelative)
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    const std::filesystem::path samples = (program.parent_path() / TWINFLIP_SAMPLES_FROM_PROGRAM).lexically_normal();
-    if (!std::filesystem::is_directory(samples, error))
+    return (program.parent_path() / pszRelative).lexically_normal();
+}
+
+// The installed sample word lists; none when the program runs from its build folder.
+std::vector<CString> SamplePlaces()
+{
+    const std::filesystem::path samples = FromProgram(TWINFLIP_SAMPLES_FROM_PROGRAM);
+    std::error_code error;
+    if (samples.empty() || !std::filesystem::is_directory(samples, error))
         return {};
     return {CString(samples.string())};
 }
@@ -32,6 +39,9 @@ std::vector<CString> SamplePlaces()
 CGameApp::CGameApp()
 {
     m_pszAppID = TWINFLIP_APP_ID;
+    // The build puts the catalogues at the same place from the program in its folder as installed.
+    m_pszTextDomain = TWINFLIP_TEXT_DOMAIN;
+    m_strLocaleDir = CString(FromProgram(TWINFLIP_LOCALE_FROM_PROGRAM).string());
     RegisterResources();
     CCardBoard::LoadFirstFrameFontsAhead();
 }

@@ -6,6 +6,7 @@
 #include "core/draw/Dc.h"
 #include "core/MessageBox.h"
 #include "core/Thread.h"
+#include "core/window/SystemParameters.h"
 #include "core/window/WinApp.h"
 
 #include <array>
@@ -16,6 +17,13 @@
 namespace {
 constexpr UINT_PTR kControlsTimer = 0;
 constexpr UINT kControlsPeriodMs = 500;
+
+BOOL IsHighContrastOn()
+{
+    HIGHCONTRAST highContrast{sizeof(HIGHCONTRAST), 0, nullptr};
+    return SystemParametersInfo(SPI_GETHIGHCONTRAST, sizeof(HIGHCONTRAST), &highContrast, 0) &&
+           (highContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
 } // namespace
 
 CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_TWINFLIP_DIALOG, pParent)
@@ -53,6 +61,7 @@ BOOL CGameDlg::OnInitDialog()
     m_board.m_rcRead = GetPlaceholderRect(IDC_READ);
     m_board.m_rcTitle = GetPlaceholderRect(IDC_TITLE);
     m_board.SetTitle("Twinflip");
+    m_board.m_bHighContrast = IsHighContrastOn();
 
     m_worker.SetOwner(this);
     m_worker.m_pBoard = &m_board;
@@ -105,6 +114,16 @@ void CGameDlg::OnPaint()
     if (s_fnPaintObserver)
         s_fnPaintObserver(*this, strStatus);
     Default();
+}
+
+void CGameDlg::OnSysColorChange()
+{
+    const BOOL bHighContrast = IsHighContrastOn();
+    if (bHighContrast != m_board.m_bHighContrast) {
+        m_board.m_bHighContrast = bHighContrast;
+        InvalidateRect(nullptr, FALSE);
+    }
+    CDialog::OnSysColorChange();
 }
 
 HCURSOR CGameDlg::OnQueryDragIcon()

@@ -52,6 +52,8 @@ protected:
     void OnLButtonDown(UINT nFlags, POINT point) override;
     void OnLButtonDblClk(UINT nFlags, POINT point) override;
     void OnTimer(UINT_PTR nIDEvent) override;
+    // The board takes the high-contrast look whenever the desktop asks for it.
+    void OnSysColorChange() override;
     void OnLButtonUp(UINT nFlags, POINT point) override;
     void OnMouseMove(UINT nFlags, POINT point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;

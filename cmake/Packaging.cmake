@@ -1,6 +1,7 @@
 # Installs the game where a Linux desktop looks for it, and packs the same tree as a .deb with CPack.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
+include(Translations)
 
 # The project has no public home yet: the addresses use the reserved example domain, as the id does (cmake/Twinflip.cmake).
 set(TWINFLIP_HOMEPAGE "https://twinflip.example.org")
@@ -14,7 +15,11 @@ set(TWINFLIP_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/twinflip)
 
 set(TWINFLIP_DATA ${TWINFLIP_ROOT}/data)
 set(TWINFLIP_METAINFO ${CMAKE_BINARY_DIR}/data/${TWINFLIP_APP_ID}.metainfo.xml)
-configure_file(${TWINFLIP_DATA}/twinflip.metainfo.xml.in ${TWINFLIP_METAINFO} @ONLY)
+configure_file(${TWINFLIP_DATA}/twinflip.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/untranslated/${TWINFLIP_APP_ID}.metainfo.xml @ONLY)
+twinflip_merge_translations(xml ${CMAKE_BINARY_DIR}/data/untranslated/${TWINFLIP_APP_ID}.metainfo.xml ${TWINFLIP_METAINFO})
+# The menu entry as the install fills it in, with its translations.
+set(TWINFLIP_DESKTOP ${CMAKE_BINARY_DIR}/data/twinflip.desktop.in)
+twinflip_merge_translations(desktop ${TWINFLIP_DATA}/twinflip.desktop ${TWINFLIP_DESKTOP})
 
 # twinflip_gzip(SOURCE OUTPUT): Debian's compression for manual pages and changelogs, at its best and
 # without the name and time stamp that would make every build's package differ.
@@ -30,12 +35,18 @@ twinflip_gzip(${CMAKE_BINARY_DIR}/data/changelog ${CMAKE_BINARY_DIR}/data/change
 install(TARGETS twinflip RUNTIME DESTINATION ${TWINFLIP_INSTALL_GAMESDIR})
 # The file chooser offers the installed samples, which the program finds from its own place.
 file(RELATIVE_PATH TWINFLIP_SAMPLES_FROM_PROGRAM /${TWINFLIP_INSTALL_GAMESDIR} /${CMAKE_INSTALL_DATADIR}/twinflip/samples)
+# The catalogues, likewise; in the build folder each program has them at the same path from its place.
+file(RELATIVE_PATH TWINFLIP_LOCALE_FROM_PROGRAM /${TWINFLIP_INSTALL_GAMESDIR} /${CMAKE_INSTALL_LOCALEDIR})
 foreach(program twinflip twinflip_probed)
   if(TARGET ${program})
     target_compile_definitions(${program} PRIVATE TWINFLIP_SAMPLES_FROM_PROGRAM="${TWINFLIP_SAMPLES_FROM_PROGRAM}"
       TWINFLIP_APP_ID="${TWINFLIP_APP_ID}")
+    twinflip_locale_dir(${program} ${TWINFLIP_LOCALE_FROM_PROGRAM})
   endif()
 endforeach()
+get_property(TWINFLIP_BUILT_CATALOGUES GLOBAL PROPERTY TWINFLIP_BUILT_CATALOGUES)
+add_custom_target(twinflip_translations ALL DEPENDS ${TWINFLIP_BUILT_CATALOGUES} ${TWINFLIP_METAINFO} ${TWINFLIP_DESKTOP})
+install(DIRECTORY ${TWINFLIP_STAGED_CATALOGUES}/ DESTINATION ${CMAKE_INSTALL_LOCALEDIR})
 # A stripped install goes as far as Debian's own packaging does, which also drops the compilers' notes.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
@@ -50,7 +61,7 @@ install(CODE "
   set(TWINFLIP_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${TWINFLIP_INSTALL_GAMESDIR}/twinflip\")
   set(TWINFLIP_APP_ID ${TWINFLIP_APP_ID})
   set(TWINFLIP_APP_ID ${TWINFLIP_APP_ID})
-  configure_file(\"${TWINFLIP_DATA}/twinflip.desktop\" \"${TWINFLIP_DESKTOP_STAGE}\" @ONLY)
+  configure_file(\"${TWINFLIP_DESKTOP}\" \"${TWINFLIP_DESKTOP_STAGE}\" @ONLY)
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
     TYPE FILE FILES \"${TWINFLIP_DESKTOP_STAGE}\")
 ")

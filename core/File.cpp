@@ -1,5 +1,6 @@
 // Read-only text files over POSIX descriptors, read in large blocks and split into lines here.
 #include "core/File.h"
+#include "core/Translate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -62,7 +63,9 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT /*nOpenFlags*/, CFileException*
         if (pError) {
             pError->m_cause = nCause;
             pError->m_strFileName = strFileName;
-            pError->m_strDescription = nCause == EINVAL ? strFileName + CString(" is not a regular file") : CString();
+            pError->m_strDescription.Empty();
+            if (nCause == EINVAL)
+                pError->m_strDescription.Format(AfxTranslate("%s is not a regular file"), strFileName.GetString());
         }
         return FALSE;
     };

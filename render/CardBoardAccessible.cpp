@@ -2,6 +2,7 @@
 // and the closing message, each where a frame draws it and pressed as Return presses it.
 #include "cards/CardBoard.h"
 #include "cards/GridLayout.h"
+#include "core/Translate.h"
 
 #include <algorithm>
 #include <utility>
@@ -27,7 +28,7 @@ CString PlaceOf(const RECT& rcBoard, int nCols, int nRows, const RECT& place)
             const RECT rcCell = grid.GetCellRect(nCol, nRow);
             if (PtInRect(&rcCell, centre)) {
                 CString strPlace;
-                strPlace.Format("row %d, column %d", nRow + 1, nCol + 1);
+                strPlace.Format(AfxTranslate("row %d, column %d"), nRow + 1, nCol + 1);
                 return strPlace;
             }
         }
@@ -82,7 +83,7 @@ std::vector<AccessibleItem> CCardBoard::GetAccessibleItems(const CString& strSta
             const auto card = std::find_if(
                 cards.begin(), cards.end(), [&](const CardView& view) { return view.place == pressable.rect; });
             item.strKey.Format("card %d %d", static_cast<int>(card->place.left), static_cast<int>(card->place.top));
-            item.strName = card->bFaceUp ? card->strLabel : CString("face down");
+            item.strName = card->bFaceUp ? card->strLabel : CString(AfxTranslate("face down"));
             item.strDescription = PlaceOf(m_rcBoard, nCols, nRows, card->place);
             item.rect = card->drawn;
         } else {

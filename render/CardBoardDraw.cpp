@@ -7,18 +7,15 @@
 
 namespace {
 
-constexpr COLORREF kBoardColor = 0x00000000;
-constexpr COLORREF kMessageColor = 0x00FFFFFF;
-constexpr COLORREF kShadowColor = 0x008C8C8C;
-constexpr COLORREF kCardFrameColor = 0x00CC000C;
-constexpr COLORREF kCardFaceColor = 0x00FAFAFA;
-constexpr COLORREF kCardBackColor = 0x008C8C8C;
-constexpr COLORREF kCardTextColor = 0x000000CC;
 constexpr int kButtonFontSize = 200;
 constexpr int kMessageFontSize = 200;
 constexpr int kCardFontSize = 200;
 // The face of a face-up card is lifted up and left off its shadow by this many pixels.
 constexpr int kFaceLift = 3;
+// The stripes of a striped back: clear of the card's frame and of the keyboard's ring inside it.
+constexpr int kStripeInset = 4;
+constexpr int kStripeHeight = 2;
+constexpr int kStripePeriod = 8;
 
 struct CardSnapshot {
     RECT rect;
@@ -30,6 +27,12 @@ RECT LiftedFace(RECT rc)
 {
     OffsetRect(&rc, -kFaceLift, -kFaceLift);
     return rc;
+}
+
+void DrawStripes(CPainter& painter, const RECT& rc, COLORREF color)
+{
+    for (int y = rc.top + kStripeInset; y + kStripeHeight <= rc.bottom - kStripeInset; y += kStripePeriod)
+        painter.DrawBox(RECT{rc.left + kStripeInset, y, rc.right - kStripeInset, y + kStripeHeight}, color, color);
 }
 
 bool Overlaps(const RECT& a, const RECT& b)
@@ -46,7 +49,8 @@ void CCardBoard::LoadFirstFrameFontsAhead()
 
 void CCardBoard::Draw(CDC* pDC, CString strStatus)
 {
-    DrawBackground(pDC, kBoardColor);
+    const BoardPalette& palette = GetPalette();
+    DrawBackground(pDC, palette.crBoard);
     // One reading of the screen for the whole frame: the worker may end the game meanwhile.
     const BOOL bInGame = m_bInGame.load();
     std::vector<DrawnCard> cards;
@@ -55,7 +59,7 @@ void CCardBoard::Draw(CDC* pDC, CString strStatus)
         DrawMenuButtons(pDC, kButtonFontSize);
     } else {
         cards = DrawCards(pDC);
-        DrawMessage(pDC, strStatus, kMessageFontSize, kMessageColor);
+        DrawMessage(pDC, strStatus, kMessageFontSize, palette.crMessage);
         // Only the board's area of this surface is ever copied; a Stop button outside it shows
         // through a surface of its own.
         if (Overlaps(m_rcStop, m_rcBoard))
@@ -97,20 +101,23 @@ std::vector<CCardBoard::DrawnCard> CCardBoard::DrawCards(CDC* pDC)
         }
     }
 
+    const BoardPalette& palette = GetPalette();
     std::vector<DrawnCard> drawn;
     drawn.reserve(snapshots.size());
     CPainter painter(pDC, FALSE);
     for (const CardSnapshot& card : snapshots) {
         DrawnCard& shown = drawn.emplace_back(DrawnCard{card.rect, card.rect});
         if (card.bFaceUp) {
-            painter.DrawBox(card.rect, kShadowColor, kShadowColor);
+            painter.DrawBox(card.rect, palette.crShadow, palette.crShadow);
             shown.rcFace = LiftedFace(card.rect);
             const RECT& rc = shown.rcFace;
-            painter.DrawBox(rc, kCardFrameColor, kCardFaceColor);
+            painter.DrawBox(rc, palette.card.crFrame, palette.card.crFace);
             painter.DrawLabelCentered((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, card.strLabel, kCardFontSize,
-                kCardTextColor);
+                palette.card.crText);
         } else {
-            painter.DrawBox(card.rect, kCardFrameColor, kCardBackColor);
+            painter.DrawBox(card.rect, palette.cardBack.crFrame, palette.cardBack.crFace);
+            if (palette.bStripedBacks)
+                DrawStripes(painter, card.rect, palette.cardBack.crText);
         }
     }
     return drawn;

@@ -2,13 +2,14 @@
 // and the two off-screen surfaces it paints through.
 //
 // Threads: the rectangles and the title are written once on the window's thread before the worker
-// first starts and only read afterwards. The hover flags, the keyboard focus, the title line and the
-// surfaces belong to the window's thread. m_bInGame is written by both threads and read by the painting: an atomic.
+// first starts and only read afterwards. The hover flags, the keyboard focus, the title line, the
+// look and the surfaces belong to the window's thread. m_bInGame is written by both threads and read by the painting: an atomic.
 #pragma once
 
 #include "core/draw/Dc.h"
 #include "core/Rect.h"
 #include "core/String.h"
+#include "render/BoardPalette.h"
 #include "render/KeyFocus.h"
 
 #include <atomic>
@@ -50,8 +51,11 @@ public:
     // The text drawn on a button; empty for anything else.
     static LPCTSTR GetButtonLabel(FocusKind kind);
     void DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color);
-    // The keyboard's ring around rcRing; nothing while that is empty.
-    void DrawFocusRing(CDC* pDC, const RECT& rcRing);
+    // The keyboard's ring along the inside of rcRing, its outer edge just outside, or with
+    // bEdgeInside one pixel further in, edge and all; nothing while rcRing is empty.
+    void DrawFocusRing(CDC* pDC, RECT rcRing, BOOL bEdgeInside = FALSE);
+    // The colours of the look shown.
+    const BoardPalette& GetPalette() const { return GetBoardPalette(m_bHighContrast); }
 
     RECT m_rcBoard;
     RECT m_rcTitle;
@@ -70,6 +74,8 @@ public:
     // The item the last frame drew the ring round; empty while it does not show. A face-up card's
     // ring goes round its face, which is drawn lifted off this place.
     RECT m_rcFocusRing;
+    // The high-contrast look instead of the game's own, as the desktop asks.
+    BOOL m_bHighContrast = FALSE;
 
     BOOL m_bRecreateBoard = TRUE;
     BOOL m_bRecreateStop = TRUE;

@@ -4,22 +4,18 @@
 
 namespace {
 
-constexpr COLORREF kFrameColor = 0x008C8C8C;
-constexpr COLORREF kFaceColor = 0x00262626;
-constexpr COLORREF kHoverColor = 0x000000CC;
-constexpr COLORREF kTitleTextColor = 0x000000CC;
-constexpr COLORREF kButtonTextColor = 0x0000D1E5;
 constexpr int kTitleFontSize = 400;
 constexpr int kStopFontSize = 200;
-// The keyboard's ring: in the buttons' text colour, which reads on the black board, on the buttons
-// and on grey card backs, edged inside with black, which reads on white card faces.
+// The keyboard's ring: two pixels of the ring's colour along the inside of the item, edged with one
+// pixel on either side, so that it reads on every ground, the board and the buttons, grey backs and
+// white faces, a face's shadow and the window's background round Stop.
 constexpr int kRingWidth = 2;
-constexpr COLORREF kRingEdgeColor = 0x00000000;
+constexpr int kRingEdgeWidth = 1;
 
-void DrawButton(CPainter& painter, const RECT& rc, COLORREF crFrame, BOOL bHover, LPCTSTR pszLabel, int nFontSize)
+void DrawButton(CPainter& painter, const RECT& rc, const BoxColors& colors, LPCTSTR pszLabel, int nFontSize)
 {
-    painter.DrawBox(rc, crFrame, bHover ? kHoverColor : kFaceColor);
-    painter.DrawLabel(rc, pszLabel, nFontSize, kButtonTextColor);
+    painter.DrawBox(rc, colors.crFrame, colors.crFace);
+    painter.DrawLabel(rc, pszLabel, nFontSize, colors.crText);
 }
 
 // A frame nWidth pixels wide along the inside of rc, drawn as four strips.
@@ -57,9 +53,10 @@ void CScreen::DrawBackground(CDC* pDC, COLORREF color)
 
 void CScreen::DrawTitle(CDC* pDC)
 {
+    const BoxColors& colors = GetPalette().title;
     CPainter painter(pDC, FALSE);
-    painter.DrawBox(m_rcTitle, kFrameColor, kFaceColor);
-    painter.DrawLabel(m_rcTitle, m_strTitle, kTitleFontSize, kTitleTextColor);
+    painter.DrawBox(m_rcTitle, colors.crFrame, colors.crFace);
+    painter.DrawLabel(m_rcTitle, m_strTitle, kTitleFontSize, colors.crText);
 }
 
 void CScreen::LoadTitleScreenFontsAhead(int nButtonFontSize)
@@ -70,17 +67,20 @@ void CScreen::LoadTitleScreenFontsAhead(int nButtonFontSize)
 
 void CScreen::DrawMenuButtons(CDC* pDC, int nFontSize)
 {
+    const BoardPalette& palette = GetPalette();
+    const auto colors = [&palette](BOOL bHover) -> const BoxColors& { return bHover ? palette.buttonHover : palette.button; };
     CPainter painter(pDC, FALSE);
-    DrawButton(painter, m_rcStart, kFrameColor, m_bHoverStart, GetButtonLabel(FocusKind::Start), nFontSize);
-    DrawButton(painter, m_rcExit, kFrameColor, m_bHoverExit, GetButtonLabel(FocusKind::Exit), nFontSize);
-    DrawButton(painter, m_rcRead, kFrameColor, m_bHoverRead, GetButtonLabel(FocusKind::Read), nFontSize);
+    DrawButton(painter, m_rcStart, colors(m_bHoverStart), GetButtonLabel(FocusKind::Start), nFontSize);
+    DrawButton(painter, m_rcExit, colors(m_bHoverExit), GetButtonLabel(FocusKind::Exit), nFontSize);
+    DrawButton(painter, m_rcRead, colors(m_bHoverRead), GetButtonLabel(FocusKind::Read), nFontSize);
 }
 
 void CScreen::DrawStopButton(CDC* pDC)
 {
+    const BoardPalette& palette = GetPalette();
     CPainter painter(pDC, FALSE);
-    // Its border has the colour of its resting face, unlike the other three.
-    DrawButton(painter, m_rcStop, kFaceColor, m_bHoverStop, GetButtonLabel(FocusKind::Stop), kStopFontSize);
+    DrawButton(painter, m_rcStop, m_bHoverStop ? palette.stopHover : palette.stop, GetButtonLabel(FocusKind::Stop),
+        kStopFontSize);
 }
 
 void CScreen::SetTitleLine(const CString& strLine)
@@ -114,13 +114,19 @@ void CScreen::DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF col
     painter.DrawLabel(m_rcBoard, strText, nFontSize, color);
 }
 
-void CScreen::DrawFocusRing(CDC* pDC, const RECT& rcRing)
+void CScreen::DrawFocusRing(CDC* pDC, RECT rcRing, BOOL bEdgeInside)
 {
     if (IsRectEmpty(&rcRing))
         return;
+    if (bEdgeInside)
+        InflateRect(&rcRing, -kRingEdgeWidth, -kRingEdgeWidth);
+    const BoardPalette& palette = GetPalette();
     CPainter painter(pDC, FALSE);
-    DrawFrame(painter, rcRing, kRingWidth, kButtonTextColor);
-    RECT rcEdge = rcRing;
-    InflateRect(&rcEdge, -kRingWidth, -kRingWidth);
-    DrawFrame(painter, rcEdge, 1, kRingEdgeColor);
+    RECT rcOuterEdge = rcRing;
+    InflateRect(&rcOuterEdge, kRingEdgeWidth, kRingEdgeWidth);
+    DrawFrame(painter, rcOuterEdge, kRingEdgeWidth, palette.crRingEdge);
+    DrawFrame(painter, rcRing, kRingWidth, palette.crRing);
+    RECT rcInnerEdge = rcRing;
+    InflateRect(&rcInnerEdge, -kRingWidth, -kRingWidth);
+    DrawFrame(painter, rcInnerEdge, kRingEdgeWidth, palette.crRingEdge);
 }

@@ -46,8 +46,9 @@ void CScreen::Paint(CDC* pDC, CString strStatus)
             m_bRecreateStop = FALSE;
         }
         DrawStopButton(&m_dcStop);
+        // Nothing of this surface shows outside the button: Stop's ring keeps its outer edge inside.
         if (m_rcFocusRing == m_rcStop)
-            DrawFocusRing(&m_dcStop, m_rcFocusRing);
+            DrawFocusRing(&m_dcStop, m_rcFocusRing, TRUE);
         CopySurface(pDC, m_dcStop, m_rcStop);
     }
 }

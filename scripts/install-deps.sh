@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs whichever of the Debian packages in debian-packages.txt are missing, and the Japanese
-# UTF-8 locale that the tests of the translated file chooser and system menu run under.
+# UTF-8 locale that the tests of the translated messages, file chooser and system menu run under.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' "$here/debian-packages.txt")

@@ -2,6 +2,7 @@
 #include "words/WordFileText.h"
 
 #include "core/TextCodec.h"
+#include "core/Translate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,16 +13,23 @@ namespace {
 constexpr char kCtrlZ = '\x1A';
 constexpr ULONGLONG kMiB = 1ULL << 20;
 
-std::string FormatBytes(ULONGLONG nBytes)
+CString FormatBytes(ULONGLONG nBytes)
 {
+    CString strBytes;
     if (nBytes % kMiB == 0)
-        return FormatCount(nBytes / kMiB) + " MiB";
-    return FormatCount(nBytes) + " bytes";
+        strBytes.Format(AfxTranslate("%s MiB"), FormatCount(nBytes / kMiB).c_str());
+    else
+        strBytes.Format(AfxTranslate("%s bytes"), FormatCount(nBytes).c_str());
+    return strBytes;
 }
 
-CFileException Refusal(int nCause, const CString& strFileName, const std::string& strWhy)
+// pszWhy has the file's name for its first %s, and the rest, if any, for the others.
+template <typename... Rest>
+CFileException Refusal(int nCause, const CString& strFileName, LPCTSTR pszWhy, const Rest&... rest)
 {
-    return CFileException(nCause, strFileName, strFileName + CString(" " + strWhy));
+    CString strText;
+    strText.Format(pszWhy, strFileName.GetString(), rest...);
+    return CFileException(nCause, strFileName, strText);
 }
 
 // A Shift-JIS text reads as UTF-8 with an invalid byte for nearly every kanji or kana (their lead
@@ -86,8 +94,8 @@ void CWordFileText::Read(CStdioFile& file, const CWordFileLimits& limits)
     const CString strName = file.GetFilePath();
     const ULONGLONG nMaxBytes = std::min<ULONGLONG>(limits.nMaxBytes, UINT_MAX - 1);
     auto tooLarge = [&](ULONGLONG nLength) {
-        return Refusal(EFBIG, strName, "is " + FormatCount(nLength) + " bytes; a word file holds at most "
-            + FormatBytes(limits.nMaxBytes));
+        return Refusal(EFBIG, strName, AfxTranslate("%s is %s bytes; a word file holds at most %s"),
+            FormatCount(nLength).c_str(), FormatBytes(limits.nMaxBytes).GetString());
     };
     // What the file says it holds is a first guess only: /proc files say 0, a growing file too little.
     const ULONGLONG nReported = file.GetLength();
@@ -108,13 +116,13 @@ void CWordFileText::Read(CStdioFile& file, const CWordFileLimits& limits)
     }
     // No text has a zero byte, wherever it is: many binary formats have a Ctrl-Z early on (PNG).
     if (std::memchr(text.data(), '\0', text.size()))
-        throw Refusal(EINVAL, strName, "is not a text file");
+        throw Refusal(EINVAL, strName, AfxTranslate("%s is not a text file"));
     // Neither UTF-8 nor code page 932 has a Ctrl-Z byte inside a character.
     text.resize(std::min(text.find(kCtrlZ), text.size()));
     m_nLines = CountLines(text);
     if (m_nLines > limits.nMaxRows)
-        throw Refusal(EFBIG, strName, "has " + FormatCount(m_nLines) + " rows; a word list holds at most "
-            + FormatCount(limits.nMaxRows));
+        throw Refusal(EFBIG, strName, AfxTranslate("%s has %s rows; a word list holds at most %s"),
+            FormatCount(m_nLines).c_str(), FormatCount(limits.nMaxRows).c_str());
     // One decision for the whole file, so that every cell of it is read the same way.
     DecideEncoding(text, bUtf16);
     CSeparatorChoice separator;

@@ -114,6 +114,9 @@ protected:
     // and the system menu's keys never come here.
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnTimer(UINT_PTR nIDEvent);
+    // The desktop changed its colours or its theme (see SystemParameters.h); the toolkit's own
+    // controls follow by themselves.
+    virtual void OnSysColorChange();
     // For assistive technology, asked on the window's thread only once a screen reader looks: what
     // the dialog draws itself, as it would paint it now, and the press of one of those items, which
     // comes on a later turn of the window's loop than the screen reader's request.

@@ -103,6 +103,11 @@ void CDialog::OnTimer(UINT_PTR)
     Default();
 }
 
+void CDialog::OnSysColorChange()
+{
+    Default();
+}
+
 // A dialog of real controls draws nothing of its own: the toolkit describes its controls.
 std::vector<AccessibleItem> CDialog::GetAccessibleItems()
 {

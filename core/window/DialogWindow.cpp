@@ -6,6 +6,7 @@
 #include "core/FileUri.h"
 #include "core/window/DialogControls.h"
 #include "core/DialogUnits.h"
+#include "core/Translate.h"
 #include "core/window/ProgramEnd.h"
 #include "core/window/WinApp.h"
 #include "core/draw/DcWx.h"
@@ -245,6 +246,7 @@ CDialogWindow::CDialogWindow(CDialog* pOwner, wxWindow* pParent, const DialogTem
     Bind(wxEVT_CLOSE_WINDOW, &CDialogWindow::OnCloseEvent, this);
     Bind(wxEVT_BUTTON, &CDialogWindow::OnButton, this);
     Bind(wxEVT_SHOW, &CDialogWindow::OnShowEvent, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &CDialogWindow::OnSysColourChanged, this);
     g_signal_connect(GetHandle(), "destroy-event", G_CALLBACK(OnDestroyedFromOutside), this);
     g_signal_connect_after(m_wxwindow, "realize", G_CALLBACK(DeliverEveryMove), nullptr);
     AfxInstallAccessibleItems();
@@ -382,7 +384,7 @@ void CDialogWindow::FitTextResolution(const DialogTemplate& dialogTemplate, wxFo
     }
     if (TextPixelsPerInch() != nFitting)
         measureAt(nFitting);
-    std::fprintf(stderr, "twinflip: the window at %d dpi would not fit the screen's work area of %d x %d; shown at %d dpi\n",
+    std::fprintf(stderr, AfxTranslate("twinflip: the window at %d dpi would not fit the screen's work area of %d x %d; shown at %d dpi\n"),
         nAsked, area.width, area.height, nFitting);
 }
 
@@ -435,6 +437,14 @@ void CDialogWindow::Timer(UINT_PTR nIDEvent)
 {
     AfxCheckXErrors();
     Dispatch([nIDEvent](CDialog* pDialog) { pDialog->OnTimer(nIDEvent); });
+}
+
+// wx sends it on a change of GTK's theme, SystemParameters.cpp on one of GNOME's high-contrast key.
+// The controls and wx's own colours follow it whatever the dialog does.
+void CDialogWindow::OnSysColourChanged(wxSysColourChangedEvent& event)
+{
+    event.Skip();
+    Dispatch([](CDialog* pDialog) { pDialog->OnSysColorChange(); });
 }
 
 void CDialogWindow::AcceptDroppedFiles(bool bAccept)

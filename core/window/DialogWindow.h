@@ -86,6 +86,7 @@ private:
     void OnCloseEvent(wxCloseEvent& event);
     void OnButton(wxCommandEvent& event);
     void OnShowEvent(wxShowEvent& event);
+    void OnSysColourChanged(wxSysColourChangedEvent& event);
 
     CDialog* m_pOwner;
     // A child window, which wx destroys with this one.

@@ -2,6 +2,7 @@
 // ends it at once, with no display left to close anything on.
 #include "core/window/ProgramEnd.h"
 
+#include "core/Translate.h"
 #include "core/Types.h"
 
 #include <wx/app.h>
@@ -101,7 +102,7 @@ gboolean JudgeXError(gpointer pErrorCode)
     char szText[128] = "";
     if (GdkDisplay* pDisplay = X11Display())
         XGetErrorText(gdk_x11_display_get_xdisplay(pDisplay), GPOINTER_TO_INT(pErrorCode), szText, sizeof szText);
-    std::fprintf(stderr, "twinflip: the X server refused a request: %s\n", szText);
+    std::fprintf(stderr, AfxTranslate("twinflip: the X server refused a request: %s\n"), szText);
     _exit(1);
 }
 
@@ -122,7 +123,7 @@ void DropGoneWindowNoise(const gchar* pszDomain, GLogLevelFlags level, const gch
 // window to close, so the worker is left to the exit.
 [[noreturn]] int OnLostDisplay(Display* pDisplay)
 {
-    std::fprintf(stderr, "twinflip: lost the connection to the display %s\n", DisplayString(pDisplay));
+    std::fprintf(stderr, AfxTranslate("twinflip: lost the connection to the display %s\n"), DisplayString(pDisplay));
     _exit(1);
 }
 } // namespace

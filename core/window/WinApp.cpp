@@ -2,6 +2,7 @@
 // the program ends when it returns.
 #include "core/window/WinApp.h"
 
+#include "core/Translate.h"
 #include "core/window/Icon.h"
 #include "core/draw/DcWx.h"
 #include "core/window/NativeDialogs.h"
@@ -42,28 +43,30 @@ bool HasDisplay()
 // A failed toolkit check is a bug of ours; it is reported on stderr rather than in a box mid-game.
 void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
-    std::fprintf(stderr, "twinflip: wx assertion %s failed in %s (%s:%d): %s\n", cond.utf8_str().data(),
+    std::fprintf(stderr, AfxTranslate("twinflip: wx assertion %s failed in %s (%s:%d): %s\n"), cond.utf8_str().data(),
         func.utf8_str().data(), file.utf8_str().data(), line, msg.utf8_str().data());
 }
 } // namespace
 
 int AfxWinMain(int argc, char** argv)
 {
+    // The user's language for GTK's own texts and ours, the help text included (GTK leaves the locale
+    // to wx, which leaves it alone); numbers keep the C formatting the game has always had.
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     CWinApp* pApp = AfxGetApp();
     if (!pApp) {
         std::fputs("twinflip: no application object\n", stderr);
         return 1;
     }
+    if (pApp->m_pszTextDomain && *pApp->m_pszTextDomain)
+        AfxBindTranslations(pApp->m_pszTextDomain, pApp->m_strLocaleDir);
     if (const std::optional<int> nExitCode = pApp->HandleCommandLine(argc, argv))
         return *nExitCode;
     if (!HasDisplay()) {
-        std::fputs("twinflip: no display to show the window on (DISPLAY is not set)\n", stderr);
+        std::fputs(AfxTranslate("twinflip: no display to show the window on (DISPLAY is not set)\n"), stderr);
         return 1;
     }
-    // The user's language for GTK's own texts (it leaves the locale to wx, which leaves it alone);
-    // numbers keep the C formatting the game has always had.
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
     // GTK's program name, which it gives to a Wayland window as its app id; set before the toolkit
     // starts, which would take the program file's name.
     if (pApp->m_pszAppID && *pApp->m_pszAppID)
@@ -83,7 +86,7 @@ int AfxWinMain(int argc, char** argv)
     }
     if (!bStarted) {
         const char* pszDisplay = std::getenv("DISPLAY");
-        std::fprintf(stderr, "twinflip: cannot open the display %s\n", pszDisplay ? pszDisplay : "");
+        std::fprintf(stderr, AfxTranslate("twinflip: cannot open the display %s\n"), pszDisplay ? pszDisplay : "");
         wxEntryCleanup();
         return 1;
     }

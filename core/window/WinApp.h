@@ -35,6 +35,10 @@ public:
     // (WM_CLASS, the Wayland app id) so that the desktop matches them to the entry. Set before
     // AfxWinMain; none leaves the toolkit's default, the program file's name.
     LPCTSTR m_pszAppID = nullptr;
+    // The text domain of the program's own messages and the folder of its catalogues (see
+    // core/Translate.h), bound before the command line is seen. No domain, no translations.
+    LPCTSTR m_pszTextDomain = nullptr;
+    CString m_strLocaleDir;
 };
 
 // Null before the application object is constructed and after it is destroyed.

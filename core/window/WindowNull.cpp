@@ -4,6 +4,7 @@
 // do-nothing CWnd does. Icons are never loaded.
 #include "core/window/Dialog.h"
 #include "core/window/Icon.h"
+#include "core/window/SystemParameters.h"
 
 #include <utility>
 
@@ -93,6 +94,16 @@ void AfxRegisterIcon(UINT, const char* const*, const char* const*, std::span<con
 HICON AfxLoadIcon(UINT)
 {
     return nullptr;
+}
+
+BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT)
+{
+    if (uiAction != SPI_GETHIGHCONTRAST || !pvParam)
+        return FALSE;
+    auto* pHighContrast = static_cast<HIGHCONTRAST*>(pvParam);
+    pHighContrast->dwFlags = 0;
+    pHighContrast->lpszDefaultScheme = nullptr;
+    return TRUE;
 }
 
 SHORT GetKeyState(int)

@@ -58,6 +58,35 @@ TEST(CommandLineTest, Options_AnswerOnTheirStreamAndEndWithTheirStatus)
     }
 }
 
+// The program's own catalogue, found from the build folder as once installed; the version and the
+// options themselves stay as they are.
+TEST(CommandLineTest, UnderAJapaneseLocale_HelpAndUsageLinesAreJapanese)
+{
+    struct Case {
+        const char* pszArg;
+        bool bOnStderr;
+        const char* pszStarts;
+        const char* pszNotIn;  // English that must be gone
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {"--help", false, "使い方: twinflip [--help | --version | [--] ファイル]\n", "card-matching", "help, all of it"},
+        {"--bogus", true, "twinflip: 予期しない引数 '--bogus' があります。使い方: twinflip [--help | --version | [--] ファイル]\n",
+            "Usage", "the usage line for an unknown option"},
+        {"--version", false, "twinflip " TWINFLIP_VERSION "\n", "", "the version has no words to translate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        const std::optional<xsession::ToolResult> answer = xsession::RunProgram({TWINFLIP_EXECUTABLE, c.pszArg},
+            {"DISPLAY=", "WAYLAND_DISPLAY=", "LC_ALL=", "LC_MESSAGES=", "LANGUAGE=", "LANG=ja_JP.UTF-8"}, c.bOnStderr);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->output.rfind(c.pszStarts, 0), 0U) << answer->output;
+        if (*c.pszNotIn) {
+            EXPECT_EQ(answer->output.find(c.pszNotIn), std::string::npos) << "English left:\n" << answer->output;
+        }
+    }
+}
+
 // An answer that cannot be written is no answer: a full disk or a closed pipe is reported.
 TEST(CommandLineTest, AnAnswerThatCannotBeWritten_FailsWithOneLineOnStderr)
 {

@@ -1,6 +1,7 @@
 // The platform's texts from GTK's labels: mnemonics turned into the platform's, and GTK's own
 // Japanese for the system menu's Close and the file dialog's title.
 #include "core/ToolkitText.h"
+#include "tests/support/JapaneseLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,6 @@ TEST(ToolkitTextTest, GtkLabels_BecomeMenuTextsAndTitles)
         EXPECT_EQ(TitleTextFromGtkLabel(c.pszLabel), CString(c.pszTitle));
     }
 }
-
-// The locale is the process's: set for the test and put back.
-class JapaneseLocale {
-public:
-    JapaneseLocale() : m_strOld(std::setlocale(LC_ALL, nullptr)) { m_bSet = std::setlocale(LC_ALL, "ja_JP.UTF-8") != nullptr; }
-    JapaneseLocale(const JapaneseLocale&) = delete;
-    JapaneseLocale& operator=(const JapaneseLocale&) = delete;
-    ~JapaneseLocale() { std::setlocale(LC_ALL, m_strOld.c_str()); }
-    bool IsSet() const { return m_bSet; }
-
-private:
-    std::string m_strOld;
-    bool m_bSet = false;
-};
 
 TEST(ToolkitTextTest, UnderAJapaneseLocale_GtkGivesTheSystemsJapaneseTexts)
 {

@@ -1,5 +1,5 @@
 // The keyboard focus on the painted board: frames without a key pressed are pixel for pixel those of
-// the drawing that has no focus at all, and the ring stays inside its item and reads on every ground.
+// the drawing that has no focus at all, and the ring keeps to its item and reads on every ground.
 #include "tests/support/GameScene.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +132,9 @@ TEST(CardBoardFocus, FramesWithoutAKeyShowingTheRing_AreThoseOfTheDrawingWithout
     }
 }
 
-TEST(CardBoardFocus, Ring_TwoPixelsInsideTheItemEdgedWithBlackAndNothingElseChanges)
+// In both looks: two pixels of the ring's colour along the inside of the item, edged with black on
+// both sides, and nothing else changes.
+TEST(CardBoardFocus, Ring_TwoPixelsInsideTheItemEdgedWithBlackOnBothSidesAndNothingElseChanges)
 {
     CCardBoard board;
     SetUpGameScene(board);
@@ -142,53 +144,56 @@ TEST(CardBoardFocus, Ring_TwoPixelsInsideTheItemEdgedWithBlackAndNothingElseChan
         BOOL bInGame;
         FocusKind kind;
         int nCard;
-        int nLift;  // how far up and left the item is drawn off its place
+        int nLift;   // how far up and left the item is drawn off its place
+        int nInset;  // how far inside the item the ring's outer edge lies
     } cases[] = {
-        {"Read, on a button's dark face", FALSE, FocusKind::Read, -1, 0},
+        {"Read, on a button's dark face, the outer edge on the board", FALSE, FocusKind::Read, -1, 0, -1},
         {"a card's white face, drawn lifted off its grey shadow: the ring goes round the face", TRUE,
-         FocusKind::Card, 0, 3},
-        {"a card's grey back", TRUE, FocusKind::Card, 9, 0},
-        {"Stop, drawn through a surface of its own", TRUE, FocusKind::Stop, -1, 0},
+         FocusKind::Card, 0, 3, -1},
+        {"a card's grey back", TRUE, FocusKind::Card, 9, 0, -1},
+        {"Stop, drawn through a surface of its own that ends at the button: the edge goes inside", TRUE,
+         FocusKind::Stop, -1, 0, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pszWhy);
-        board.m_bInGame = c.bInGame;
-        board.m_focus = CKeyFocus();
-        RECT rc{};
-        for (const FocusItem& item : CKeyFocus::GetItems(board.GetFocusLayout())) {
-            if (item.kind == c.kind && (c.nCard < 0 || item.rect == board.m_cards.GetAt(c.nCard)->m_rect))
-                rc = item.rect;
-        }
-        ASSERT_FALSE(IsRectEmpty(&rc));
-        const wxImage without = PaintFrame(board, c.bInGame, "");
-        for (int i = 0; i < 12 && board.m_focus.GetRingItem(board.GetFocusLayout()).rect != rc; ++i)
-            PressKeys(board, {FocusKey::Next});
-        ASSERT_EQ(board.m_focus.GetRingItem(board.GetFocusLayout()).rect, rc);
+    for (BOOL bHighContrast : {FALSE, TRUE}) {
+        board.m_bHighContrast = bHighContrast;
+        const COLORREF crRing = bHighContrast ? RGB(255, 255, 0) : kRing;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.pszWhy) + (bHighContrast ? ", high contrast" : ""));
+            board.m_bInGame = c.bInGame;
+            board.m_focus = CKeyFocus();
+            const wxImage without = PaintFrame(board, c.bInGame, "");
+            ASSERT_TRUE(FocusOn(board, c.kind, c.nCard));
+            RECT rc = board.m_focus.GetRingItem(board.GetFocusLayout()).rect;
 
-        const wxImage with = PaintFrame(board, c.bInGame, "");
-        OffsetRect(&rc, -c.nLift, -c.nLift);
+            const wxImage with = PaintFrame(board, c.bInGame, "");
+            OffsetRect(&rc, -c.nLift, -c.nLift);
+            // rc: the outer edge's rectangle.
+            InflateRect(&rc, -c.nInset, -c.nInset);
 
-        for (int y = 0; y < CBoardLayout::kClientHeight; ++y) {
-            for (int x = 0; x < CBoardLayout::kClientWidth; ++x) {
-                if (PixelAt(with, x, y) == PixelAt(without, x, y))
-                    continue;
-                ASSERT_TRUE(PtInRect(&rc, POINT{x, y})) << "changed outside the item at " << x << "," << y;
+            for (int y = 0; y < CBoardLayout::kClientHeight; ++y) {
+                for (int x = 0; x < CBoardLayout::kClientWidth; ++x) {
+                    if (PixelAt(with, x, y) == PixelAt(without, x, y))
+                        continue;
+                    ASSERT_TRUE(PtInRect(&rc, POINT{x, y})) << "changed outside the ring at " << x << "," << y;
+                }
             }
+            const int xMid = (rc.left + rc.right) / 2;
+            const int yMid = (rc.top + rc.bottom) / 2;
+            struct Probe {
+                int x, y;
+                COLORREF color;
+            } probes[] = {
+                {rc.left, yMid, kBlack}, {rc.left + 1, rc.top + 1, crRing}, {rc.left + 2, yMid, crRing},
+                {rc.left + 3, yMid, kBlack}, {rc.left + 3, rc.top + 3, kBlack},
+                {rc.right - 1, yMid, kBlack}, {rc.right - 2, rc.bottom - 2, crRing}, {rc.right - 3, yMid, crRing},
+                {rc.right - 4, yMid, kBlack},
+                {xMid, rc.top, kBlack}, {xMid, rc.top + 2, crRing}, {xMid, rc.top + 3, kBlack},
+                {xMid, rc.bottom - 1, kBlack}, {xMid, rc.bottom - 3, crRing}, {xMid, rc.bottom - 4, kBlack},
+            };
+            for (const Probe& p : probes)
+                EXPECT_EQ(PixelAt(with, p.x, p.y), p.color) << "at " << p.x << "," << p.y;
+            EXPECT_EQ(PixelAt(with, rc.left + 4, yMid), PixelAt(without, rc.left + 4, yMid)) << "each edge is one pixel";
         }
-        const int xMid = (rc.left + rc.right) / 2;
-        const int yMid = (rc.top + rc.bottom) / 2;
-        struct Probe {
-            int x, y;
-            COLORREF color;
-        } probes[] = {
-            {rc.left, rc.top, kRing}, {rc.left + 1, yMid, kRing}, {rc.left + 2, yMid, kBlack},
-            {rc.right - 1, rc.bottom - 1, kRing}, {rc.right - 2, yMid, kRing}, {rc.right - 3, yMid, kBlack},
-            {xMid, rc.top + 1, kRing}, {xMid, rc.top + 2, kBlack}, {xMid, rc.bottom - 2, kRing},
-            {xMid, rc.bottom - 3, kBlack}, {rc.left + 2, rc.top + 2, kBlack},
-        };
-        for (const Probe& p : probes)
-            EXPECT_EQ(PixelAt(with, p.x, p.y), p.color) << "at " << p.x << "," << p.y;
-        EXPECT_NE(PixelAt(with, rc.left + 3, yMid), kBlack) << "the black edge is one pixel";
     }
     board.RemoveAllCards();
 }

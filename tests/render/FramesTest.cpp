@@ -1,6 +1,7 @@
 // Every screen the player can meet, painted through the board's two surfaces and compared pixel for
-// pixel with the frames recorded in tests/render/frames: any change to the drawing code must leave
-// them as they are, and so must a keyboard focus that no key shows. TWINFLIP_RECORD_FRAMES=1 writes
+// pixel with the frames recorded in tests/render/frames, in the game's own look and in the
+// high-contrast one: any change to the drawing code must leave them as they are, and so must a
+// keyboard focus that no key shows. TWINFLIP_RECORD_FRAMES=1 writes
 // the references instead of comparing.
 #include "tests/support/GameScene.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,16 @@ const FrameCase kFrames[] = {
     {"game-hover-stop", [](CCardBoard& b) { TurnDown(b, {0, 1, 2, 3}); b.m_bHoverStop = TRUE; }, ""},
     {"verdict-perfect", [](CCardBoard& b) { b.RemoveAllCards(); }, "Perfect!!"},
     {"verdict-finish", [](CCardBoard& b) { b.RemoveAllCards(); }, "Finish!!"},
+};
+
+// The keyboard's ring on each kind of ground: a button, a face-up card lifted off its shadow, a back,
+// Stop through its own surface, and a hovered button.
+const FrameCase kRingFrames[] = {
+    {"ring-read", [](CCardBoard& b) { Title(b); ASSERT_TRUE(FocusOn(b, FocusKind::Read)); }, ""},
+    {"ring-hover-start", [](CCardBoard& b) { Title(b); b.m_bHoverStart = TRUE; ASSERT_TRUE(FocusOn(b, FocusKind::Start)); }, ""},
+    {"ring-card-up", [](CCardBoard& b) { TurnDown(b, {1, 2, 3, 4, 5, 6, 7, 8, 9}); ASSERT_TRUE(FocusOn(b, FocusKind::Card, 0)); }, ""},
+    {"ring-card-down", [](CCardBoard& b) { TurnAllDown(b); ASSERT_TRUE(FocusOn(b, FocusKind::Card, 3)); }, ""},
+    {"ring-stop", [](CCardBoard& b) { TurnAllDown(b); ASSERT_TRUE(FocusOn(b, FocusKind::Stop)); }, ""},
 };
 
 // A text of nChars characters that never repeats in a way that would hide a shift: letters and digits
@@ -125,10 +137,11 @@ wxString FramePath(const char* pszName)
     return wxString::FromUTF8(TWINFLIP_FRAMES_DIR) + "/" + pszName + ".png";
 }
 
-wxImage PaintFrame(const FrameCase& frame)
+wxImage PaintFrame(const FrameCase& frame, BOOL bHighContrast = FALSE)
 {
     CCardBoard board;
     SetUpGameScene(board);
+    board.m_bHighContrast = bHighContrast;
     frame.fnSetUp(board);
     CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow);
     board.Paint(window.GetDC(), frame.pszStatus);
@@ -156,17 +169,18 @@ std::string Differences(const wxImage& expected, const wxImage& actual)
     return nDiffering == 0 ? std::string() : std::to_string(nDiffering) + " pixels differ," + first;
 }
 
-void ExpectAsRecorded(const FrameCase& frame, const wxImage& actual)
+void ExpectAsRecorded(const std::string& name, const wxImage& actual)
 {
+    const wxString path = FramePath(name.c_str());
     if (std::getenv("TWINFLIP_RECORD_FRAMES")) {
-        ASSERT_TRUE(actual.SaveFile(FramePath(frame.pszName), wxBITMAP_TYPE_PNG));
+        ASSERT_TRUE(actual.SaveFile(path, wxBITMAP_TYPE_PNG));
         return;
     }
     wxImage expected;
-    ASSERT_TRUE(expected.LoadFile(FramePath(frame.pszName), wxBITMAP_TYPE_PNG)) << FramePath(frame.pszName);
+    ASSERT_TRUE(expected.LoadFile(path, wxBITMAP_TYPE_PNG)) << path;
     const std::string differences = Differences(expected, actual);
     if (!differences.empty()) {
-        const wxString saved = wxFileName::GetTempDir() + "/twinflip-frame-" + frame.pszName + ".png";
+        const wxString saved = wxFileName::GetTempDir() + "/twinflip-frame-" + name + ".png";
         actual.SaveFile(saved, wxBITMAP_TYPE_PNG);
         ADD_FAILURE() << differences << "; the frame painted is in " << saved;
     }
@@ -185,7 +199,26 @@ TEST_F(Frames, EveryScreen_IsPaintedExactlyAsRecorded)
 {
     for (const FrameCase& frame : kFrames) {
         SCOPED_TRACE(frame.pszName);
-        ExpectAsRecorded(frame, PaintFrame(frame));
+        ExpectAsRecorded(frame.pszName, PaintFrame(frame));
+    }
+}
+
+TEST_F(Frames, TheRingOnEveryGround_IsPaintedExactlyAsRecorded)
+{
+    for (const FrameCase& frame : kRingFrames) {
+        SCOPED_TRACE(frame.pszName);
+        ExpectAsRecorded(frame.pszName, PaintFrame(frame));
+    }
+}
+
+// The same screens in the high-contrast look: only colours and the backs' stripes differ.
+TEST_F(Frames, EveryScreenInHighContrast_IsPaintedExactlyAsRecorded)
+{
+    for (const auto& frames : {std::span<const FrameCase>(kFrames), std::span<const FrameCase>(kRingFrames)}) {
+        for (const FrameCase& frame : frames) {
+            SCOPED_TRACE(frame.pszName);
+            ExpectAsRecorded(std::string("high-contrast-") + frame.pszName, PaintFrame(frame, TRUE));
+        }
     }
 }
 
@@ -194,7 +227,7 @@ TEST_F(Frames, LongTexts_ArePaintedExactlyAsRecorded)
 {
     for (const FrameCase& frame : kLongTextFrames) {
         SCOPED_TRACE(frame.pszName);
-        ExpectAsRecorded(frame, PaintFrame(frame));
+        ExpectAsRecorded(frame.pszName, PaintFrame(frame));
     }
 }
 
@@ -220,7 +253,7 @@ TEST_F(Frames, WithAFocusNoKeyShows_AreEachAsRecorded)
             board.m_focus.MouseMovedTo(POINT{100, 100});
             CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow);
             board.Paint(window.GetDC(), frame.pszStatus);
-            ExpectAsRecorded(frame, window.Snapshot());
+            ExpectAsRecorded(frame.pszName, window.Snapshot());
             board.RemoveAllCards();
         }
     }
@@ -246,7 +279,7 @@ TEST_F(Frames, OneAfterAnotherOnTheSameSurfaces_AreEachAsRecorded)
             frame.fnSetUp(board);
             window.Clear(kWindow);
             board.Paint(window.GetDC(), frame.pszStatus);
-            ExpectAsRecorded(frame, window.Snapshot());
+            ExpectAsRecorded(frame.pszName, window.Snapshot());
         }
     }
     board.RemoveAllCards();

@@ -18,3 +18,20 @@ inline void SetUpGameScene(CCardBoard& board)
     board.LayOut(2, 5);
     board.m_bInGame = TRUE;
 }
+
+// Tab until the keyboard's ring is on the item of that kind (the card at nCard in the list for a
+// card); FALSE when Tab never gets there.
+inline BOOL FocusOn(CCardBoard& board, FocusKind kind, int nCard = -1)
+{
+    RECT rcTarget{};
+    for (const FocusItem& item : CKeyFocus::GetItems(board.GetFocusLayout())) {
+        if (item.kind == kind && (nCard < 0 || item.rect == board.m_cards.GetAt(nCard)->m_rect))
+            rcTarget = item.rect;
+    }
+    for (int i = 0; i < 16; ++i) {
+        if (board.m_focus.IsRingShown() && board.m_focus.GetRingItem(board.GetFocusLayout()).rect == rcTarget)
+            return !IsRectEmpty(&rcTarget);
+        board.m_focus.Move(FocusKey::Next, board.GetFocusLayout());
+    }
+    return FALSE;
+}

@@ -6,8 +6,11 @@
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <gtk/gtk.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,6 +38,33 @@ void MakeABadXRequestOnce(bool bInGame)
     XMapWindow(pDisplay, gone);
     XFlush(pDisplay);
 }
+// With TWINFLIP_TEST_THEME_ON_SIGUSR1 naming a GTK theme, each SIGUSR1 switches the gtk-theme-name
+// setting between that theme and the one the program started with, as a desktop switches it.
+gboolean SwitchTheme(gpointer)
+{
+    static std::string original;
+    static bool bSwitched = false;
+    GtkSettings* pSettings = gtk_settings_get_default();
+    if (!bSwitched) {
+        gchar* pszName = nullptr;
+        g_object_get(pSettings, "gtk-theme-name", &pszName, nullptr);
+        original = pszName ? pszName : "";
+        g_free(pszName);
+    }
+    bSwitched = !bSwitched;
+    const std::string name = bSwitched ? std::getenv("TWINFLIP_TEST_THEME_ON_SIGUSR1") : original;
+    g_object_set(pSettings, "gtk-theme-name", name.c_str(), nullptr);
+    return G_SOURCE_CONTINUE;
+}
+
+void SwitchThemeOnSignalOnce()
+{
+    static bool bInstalled = false;
+    if (bInstalled || !std::getenv("TWINFLIP_TEST_THEME_ON_SIGUSR1"))
+        return;
+    bInstalled = true;
+    g_unix_signal_add(SIGUSR1, SwitchTheme, nullptr);
+}
 } // namespace
 
 void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
@@ -43,6 +73,7 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     static unsigned long nPaints = 0;
     if (!pszPath || !*pszPath)
         return;
+    SwitchThemeOnSignalOnce();
     const std::string temporary = std::string(pszPath) + ".new";
     std::FILE* pFile = std::fopen(temporary.c_str(), "w");
     if (!pFile)
