@@ -102,10 +102,11 @@ void CScreen::DrawTitleLine(CDC* pDC)
 {
     if (m_bInGame || m_strTitleLine.IsEmpty())
         return;
+    const BoxColors& colors = GetPalette().button;
     CPainter painter(pDC, FALSE);
     const RECT rc = GetTitleLineRect();
-    painter.DrawBox(rc, kFaceColor, kFaceColor);
-    painter.DrawLabel(rc, m_strTitleLine, kStopFontSize, kButtonTextColor);
+    painter.DrawBox(rc, colors.crFace, colors.crFace);
+    painter.DrawLabel(rc, m_strTitleLine, kStopFontSize, colors.crText);
 }
 
 void CScreen::DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color)
