@@ -8,9 +8,11 @@
 #include "core/MessageBox.h"
 #include "core/Thread.h"
 #include "core/window/WinApp.h"
+#include "render/Announcements.h"
 
 #include <array>
 #include <exception>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -161,18 +163,37 @@ void CGameDlg::ReadWordList(const CString& strPath)
     if (m_board.m_bInGame)
         return;
     m_worker.StopAndWait();
+    // A load that is done names its file anew; Cancel and a refusal leave the name empty.
+    CWordList* pList = m_board.GetWordList();
+    const CString strLoadedBefore = std::exchange(pList->m_strPath, CString());
     // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
     // and the player sees which file failed and why. Nothing a load throws may end the program.
     try {
         if (strPath.IsEmpty())
-            m_board.GetWordList()->LoadWordList(CString(), 0);
+            pList->LoadWordList(CString(), 0);
         else
-            m_board.GetWordList()->LoadWordFile(strPath);
+            pList->LoadWordFile(strPath);
     } catch (const CFileException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
     } catch (const std::exception& e) {
         AfxMessageBox(e.what(), MB_ICONEXCLAMATION);
     }
+    if (pList->m_strPath.IsEmpty()) {
+        pList->m_strPath = strLoadedBefore;
+        return;
+    }
+    AnnounceWordList();
+}
+
+// A screen reader hears which list is loaded; the repaint carries it to the reader.
+void CGameDlg::AnnounceWordList()
+{
+    const CWordList* pList = m_board.GetWordList();
+    const std::string_view path = pList->m_strPath.GetView();
+    const std::size_t nSlash = path.find_last_of('/');
+    const CString strName(nSlash == std::string_view::npos ? path : path.substr(nSlash + 1));
+    m_board.Announce(FALSE, WordListAnnouncement(strName, pList->GetCount()));
+    InvalidateRect(nullptr, FALSE);
 }
 
 void CGameDlg::OnLButtonDown(UINT, POINT)

@@ -56,6 +56,7 @@ private:
     RECT GetPlaceholderRect(int nID) const;
     // Read's load, of the file the player picks or, with a path, of that file.
     void ReadWordList(const CString& strPath);
+    void AnnounceWordList();
     // What a double-click and a release over the drawn buttons do, for the mouse and the keys alike;
     // only the mouse's own messages go on to the default handling.
     void DoubleClickAt(POINT point);

@@ -20,3 +20,5 @@ void AfxAttachAccessibleItems(CDialogWindow* pWindow);
 void AfxDetachAccessibleItems(CDialogWindow* pWindow);
 // A repaint of pWindow was asked for: the items follow the dialog on a later turn of the loop.
 void AfxAccessibleRepaintAsked(wxWindow* pWindow);
+// A modal window or a window's menu opened or closed: the items tell whether they may be pressed.
+void AfxAccessiblePressesMayHaveChanged();
