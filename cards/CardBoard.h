@@ -7,7 +7,8 @@
 // and the drawing holds it while it copies each card. It is always taken before the card list's own
 // lock and never held across a sleep. The card fields and the grid's counts are touched only under
 // it, and so is the cards-removed handler (set by the round, called by RemoveAllCards on either
-// thread), and the announcement (Announce on either thread, read by the window's). m_wordList is filled on the window's thread only while no game runs, and read by Deal.
+// thread), and so is the announcement (Announce on either thread, read by the window's). m_wordList
+// is filled on the window's thread only while no game runs, and read by Deal.
 #pragma once
 
 #include "cards/Card.h"

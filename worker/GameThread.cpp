@@ -119,7 +119,11 @@ void CGameThread::HandleClick(int x, int y)
         if (!pCard || m_pBoard->GetFaceUpCount() >= 2)
             return;
         pCard->Flip();
-        m_turned.push_back(CCardBoard::GetCardLabel(*pCard));
+        // The one card up turned down again leaves none up.
+        if (pCard->m_bFaceUp)
+            m_turned.push_back(CCardBoard::GetCardLabel(*pCard));
+        else
+            m_turned.clear();
     }
     Invalidate();
     Wait(kAfterTurnMs);

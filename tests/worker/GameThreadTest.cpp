@@ -301,36 +301,54 @@ TEST_F(GameThreadTest, Play_ClicksQueuedInThePreview_AreHandledInOrderAfterIt)
 
 // What a screen reader is told of a whole game, once for each thing that happened and in its order:
 // each announcement is in place before the repaint that follows it.
-TEST_F(GameThreadTest, Play_WithAMiss_AnnouncesEachTurnInOrder)
+TEST_F(GameThreadTest, Play_AnnouncesEachTurnInOrder)
 {
     for (const auto& [first, second] : {std::pair{"dog", "犬"}, {"cat", "猫"}, {"bird", "鳥"}, {"fish", "魚"}, {"horse", "馬"}})
         board.GetWordList()->AddEntry(first, second, "", "", "");
-    std::vector<std::string> told;
-    unsigned nLastTold = 0;
-    window.m_onInvalidate = [&] {
-        const CCardBoard::Announcement announcement = board.GetAnnouncement();
-        if (announcement.nNumber != std::exchange(nLastTold, announcement.nNumber) && !announcement.strText.IsEmpty())
-            told.push_back(announcement.strText.GetStdString() + " | " + announcement.strDescription.GetStdString());
+    struct Case {
+        const char* pszWhy;
+        std::vector<Click> opening;
+        bool bMiss;  // the opening is pair 1's first card, then pair 2's
+        int nFirstSide;  // of each pair, the card turned first
+        const char* pszVerdict;
+    } cases[] = {
+        {"a miss: its two faces in turning order, then the count", {OnCard(1, 0), OnCard(2, 0)}, true, 0,
+            "Finish!! | 1 miss"},
+        {"a card turned up and down again: nothing, and each pair in its turning order, not the board's",
+            {OnCard(1, 0), OnCard(1, 0)}, false, 1, "Perfect!! | no miss"},
     };
-    std::vector<std::string> expected{"Ten cards, face up for 3 seconds | ", "Face down | "};
-    onFirstPreview = [&] {
-        std::vector<Click> clicks{OnCard(1, 0), OnCard(2, 0)};
-        const auto face = [&](int nPair, int nSide) { return CCardBoard::GetCardLabel(*Card(nPair, nSide)).GetStdString(); };
-        expected.push_back("No match: " + face(1, 0) + ", " + face(2, 0) + " | ");
-        for (int nPair = 1; nPair <= 5; ++nPair) {
-            clicks.push_back(OnCard(nPair, 0));
-            clicks.push_back(OnCard(nPair, 1));
-            const int nLeft = 5 - nPair;
-            expected.push_back("Match: " + face(nPair, 0) + ", " + face(nPair, 1) + ". " + std::to_string(nLeft) +
-                (nLeft == 1 ? " pair left | " : " pairs left | "));
-        }
-        expected.push_back("Finish!! | 1 miss");
-        Queue(clicks);
-    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        std::vector<std::string> told;
+        unsigned nLastTold = 0;
+        window.m_onInvalidate = [&] {
+            const CCardBoard::Announcement announcement = board.GetAnnouncement();
+            if (announcement.nNumber != std::exchange(nLastTold, announcement.nNumber) && !announcement.strText.IsEmpty())
+                told.push_back(announcement.strText.GetStdString() + " | " + announcement.strDescription.GetStdString());
+        };
+        std::vector<std::string> expected{"Ten cards, face up for 3 seconds | ", "Face down | "};
+        onFirstPreview = [&] {
+            std::vector<Click> clicks = c.opening;
+            const auto face = [&](int nPair, int nSide) { return CCardBoard::GetCardLabel(*Card(nPair, nSide)).GetStdString(); };
+            if (c.bMiss)
+                expected.push_back("No match: " + face(1, 0) + ", " + face(2, 0) + " | ");
+            for (int nPair = 1; nPair <= 5; ++nPair) {
+                const int nFirst = c.nFirstSide;
+                clicks.push_back(OnCard(nPair, nFirst));
+                clicks.push_back(OnCard(nPair, 1 - nFirst));
+                const int nLeft = 5 - nPair;
+                expected.push_back("Match: " + face(nPair, nFirst) + ", " + face(nPair, 1 - nFirst) + ". " +
+                    std::to_string(nLeft) + (nLeft == 1 ? " pair left | " : " pairs left | "));
+            }
+            expected.push_back(c.pszVerdict);
+            Queue(clicks);
+        };
 
-    Play();
+        Play();
 
-    EXPECT_EQ(told, expected);
+        EXPECT_EQ(told, expected);
+        window.m_onInvalidate = nullptr;
+    }
     EXPECT_EQ(CGameThread::GetPreviewSeconds(), 3) << "the preview's two waits, as the deal announces them";
 }
 
