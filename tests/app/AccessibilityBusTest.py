@@ -2,8 +2,8 @@
 # The game as a screen reader meets it, over the accessibility bus alone: the tree of the title
 # screen and of a game with its rectangles to the pixel, the events a reader follows, a whole game
 # played to "Perfect!!" and back to the title by the items' own actions with what each turn
-# announced, Read's file chooser opened, every press refused under it, and cancelled, a game with a
-# miss to "Finish!!", then Exit; and a second run with a 64 MiB cell named at start, whose card's
+# announced, Read's file chooser opened, every press refused under it, and cancelled, the window's
+# menu likewise, a game with a miss to "Finish!!", then Exit; and a second run with a 64 MiB cell named at start, whose card's
 # name is cut. On an X server (Xvfb) and a D-Bus session of its own.
 #
 #   AccessibilityBusTest.py PROGRAM   PROGRAM is the game with the test probe (twinflip_probed)
@@ -354,6 +354,13 @@ wait_for(lambda: events_since(mark, "object:state-changed:focused", start, 1),
          "focus on Start again once the window has the keyboard back")
 wait_for(lambda: events_since(mark, "object:state-changed:enabled", start, 1), "Start told it is enabled again")
 check({"enabled", "sensitive"} <= states(start), "Start enabled and sensitive again once the chooser is gone")
+
+# --- the window's menu holds the input as well
+subprocess.run(["xdotool", "windowfocus", "--sync", window_id[0], "key", "shift+F10"], check=False)
+# Escape closes the menu; without it Escape would end the game.
+if wait_for(lambda: not ({"enabled", "sensitive"} & states(start)), "Start neither enabled nor sensitive under the menu"):
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    wait_for(lambda: {"enabled", "sensitive"} <= states(start), "Start enabled again once the menu has gone")
 
 # --- a game with one miss: what each turn did, and the count with the verdict
 announced_mark = len(announced)
