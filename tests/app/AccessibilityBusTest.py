@@ -391,10 +391,12 @@ check_announced(announced_mark, [("Ten cards, face up for 3 seconds", ""), ("Fac
                 "a game with a miss")
 wait_for(lambda: find(client, "push button", "Exit"), "the title screen after the second game")
 
-# --- Exit ends the program
+# --- Exit ends the program; Read pressed right after it finds the dialog ended and opens nothing
 exit_button = find(client, "push button", "Exit")
-if exit_button is not None:
-    click(exit_button)
+read = find(client, "push button", "Read")
+if exit_button is not None and read is not None:
+    exit_button.queryAction().doAction(0)
+    read.queryAction().doAction(0)
 try:
     status = game.wait(timeout=WAIT)
 except subprocess.TimeoutExpired:
