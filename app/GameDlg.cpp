@@ -8,9 +8,11 @@
 #include "core/Thread.h"
 #include "core/window/SystemParameters.h"
 #include "core/window/WinApp.h"
+#include "render/Announcements.h"
 
 #include <array>
 #include <exception>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -174,6 +176,17 @@ void CGameDlg::OnStop()
 void CGameDlg::OnRead()
 {
     ReadWordList(CString());
+}
+
+// A screen reader hears which list is loaded; the repaint carries it to the reader.
+void CGameDlg::AnnounceWordList()
+{
+    const CWordList* pList = m_board.GetWordList();
+    const std::string_view path = pList->m_strPath.GetView();
+    const std::size_t nSlash = path.find_last_of('/');
+    const CString strName(nSlash == std::string_view::npos ? path : path.substr(nSlash + 1));
+    m_board.Announce(FALSE, WordListAnnouncement(strName, pList->GetCount()));
+    InvalidateRect(nullptr, FALSE);
 }
 
 void CGameDlg::OnLButtonDown(UINT, POINT)

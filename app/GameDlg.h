@@ -73,6 +73,7 @@ private:
     void OnWordListLoaded();
     // The reading timer's tick: the title line names the file a load still reads.
     void ShowReading();
+    void AnnounceWordList();
     // What a double-click and a release over the drawn buttons do, for the mouse and the keys alike;
     // only the mouse's own messages go on to the default handling.
     void DoubleClickAt(POINT point);

@@ -54,6 +54,7 @@ void CGameDlg::OnWordListLoaded()
     // and the player sees which file failed and why. Nothing a load throws may end the program.
     try {
         m_board.GetWordList()->Replace(m_loader.TakeResult());
+        AnnounceWordList();
     } catch (const CFileException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
     } catch (const std::exception& e) {

@@ -44,6 +44,8 @@ void CCardBoard::RemoveAllCards()
 {
     CSingleLock lock(&m_csCardTable, TRUE);
     m_cards.RemoveAll();
+    // What was said of these cards, or before them, is not said again on the screens to come.
+    m_announcement = Announcement{m_announcement.nNumber, FALSE, CString(), CString()};
     if (m_fnCardsRemoved)
         m_fnCardsRemoved();
 }

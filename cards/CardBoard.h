@@ -7,7 +7,8 @@
 // and the drawing holds it while it copies each card. It is always taken before the card list's own
 // lock and never held across a sleep. The card fields and the grid's counts are touched only under
 // it, and so is the cards-removed handler (set by the round, called by RemoveAllCards on either
-// thread). m_wordList is filled on the window's thread only while no game runs, and read by Deal.
+// thread), and so is the announcement (Announce on either thread, read by the window's). m_wordList
+// is filled on the window's thread only while no game runs, and read by Deal.
 #pragma once
 
 #include "cards/Card.h"
@@ -71,6 +72,16 @@ public:
     // Assistive technology (render/CardBoardAccessible.cpp): the items of the screen shown, as a
     // frame with this status text draws them, the keyboard's item marked. The window's thread only.
     std::vector<AccessibleItem> GetAccessibleItems(const CString& strStatus);
+    // What the game tells a screen reader of what it just did, on the screen it was said for (the
+    // game's or the title's), until the next one or the next RemoveAllCards. Either thread.
+    struct Announcement {
+        unsigned nNumber = 0;
+        BOOL bInGame = FALSE;
+        CString strText;
+        CString strDescription;
+    };
+    void Announce(BOOL bInGame, CString strText, CString strDescription = CString());
+    Announcement GetAnnouncement();
 
     CLockedList<CCard> m_cards;
     CWordList m_wordList;
@@ -83,4 +94,5 @@ private:
     int m_nGridCols = 0;
     int m_nGridRows = 0;
     std::function<void()> m_fnCardsRemoved;
+    Announcement m_announcement;
 };

@@ -3,6 +3,7 @@
 #include "cards/CardBoard.h"
 #include "cards/GridLayout.h"
 #include "core/Translate.h"
+#include "render/Announcements.h"
 
 #include <algorithm>
 #include <utility>
@@ -48,12 +49,25 @@ AccessibleItem TextItem(CString strKey, AccessibleRole role, CString strName, co
 
 } // namespace
 
+void CCardBoard::Announce(BOOL bInGame, CString strText, CString strDescription)
+{
+    CSingleLock lock(GetCardTableLock(), TRUE);
+    m_announcement = Announcement{m_announcement.nNumber + 1, bInGame, std::move(strText), std::move(strDescription)};
+}
+
+CCardBoard::Announcement CCardBoard::GetAnnouncement()
+{
+    CSingleLock lock(GetCardTableLock(), TRUE);
+    return m_announcement;
+}
+
 std::vector<AccessibleItem> CCardBoard::GetAccessibleItems(const CString& strStatus)
 {
     const BOOL bInGame = m_bInGame.load();
     std::vector<CardView> cards;
     int nCols = 0;
     int nRows = 0;
+    const Announcement announcement = GetAnnouncement();
     if (bInGame) {
         CSingleLock lock(GetCardTableLock(), TRUE);
         nCols = m_nGridCols;
@@ -93,8 +107,21 @@ std::vector<AccessibleItem> CCardBoard::GetAccessibleItems(const CString& strSta
     }
     if (!bInGame && !m_strTitleLine.IsEmpty())
         items.push_back(TextItem("title line", AccessibleRole::Label, m_strTitleLine, GetTitleLineRect()));
-    // The closing message is drawn over the whole board area, centred in it.
-    if (bInGame && !strStatus.IsEmpty())
+    // Each announcement is an object of its own, so that a reader speaks it as it shows, even when
+    // its text is the last one's; it lies over the board area, as the closing message is drawn.
+    const bool bAnnounced = !announcement.strText.IsEmpty() && announcement.bInGame == bInGame;
+    if (bAnnounced) {
+        CString strKey;
+        strKey.Format("announcement %u", announcement.nNumber);
+        AccessibleItem item = TextItem(strKey, AccessibleRole::Notification, announcement.strText, m_rcBoard);
+        item.strDescription = announcement.strDescription;
+        items.push_back(std::move(item));
+    }
+    // A closing message that the round announced is that announcement.
+    if (bInGame && !strStatus.IsEmpty() && !(bAnnounced && announcement.strText == strStatus))
         items.push_back(TextItem("message", AccessibleRole::Notification, strStatus, m_rcBoard));
+    // A name is read and compared on every repaint: a huge cell must not cost its whole length.
+    for (AccessibleItem& item : items)
+        item.strName = BoundedText(item.strName, kAccessibleNameLimit);
     return items;
 }

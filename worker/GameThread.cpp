@@ -2,7 +2,10 @@
 // the play loop until the board is empty, then the verdict for two seconds and back to the title.
 #include "worker/GameThread.h"
 
+#include "render/Announcements.h"
+
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -37,6 +40,11 @@ private:
 
 CGameThread::CGameThread() = default;
 
+int CGameThread::GetPreviewSeconds()
+{
+    return static_cast<int>((kFirstPreviewMs + kSecondPreviewMs) / 1000);
+}
+
 CGameThread::~CGameThread()
 {
     StopAndWait();
@@ -53,16 +61,22 @@ void CGameThread::Run()
     if (!m_pBoard)
         return;
     m_nMisses = 0;
+    m_turned.clear();
     m_pBoard->RemoveAllCards();
     m_pBoard->Deal(kPairs);
     m_pBoard->LayOut(kColumns, kRows);
+    m_pBoard->Announce(TRUE, DealAnnouncement(GetPreviewSeconds()));
     Invalidate();
     m_pBoard->Shuffle();
     m_pBoard->LayOut(kColumns, kRows);
     Wait(kFirstPreviewMs);
     Invalidate();
     Wait(kSecondPreviewMs);
-    m_pBoard->TurnAllDown();
+    {
+        CSingleLock lock(m_pBoard->GetCardTableLock(), TRUE);
+        m_pBoard->TurnAllDown();
+        m_pBoard->Announce(TRUE, FaceDownAnnouncement());
+    }
     Invalidate();
 
     {
@@ -84,7 +98,10 @@ void CGameThread::Run()
         }
     }
 
-    SetStatusText(CString(m_nMisses != 0 ? kVerdictFinish : kVerdictPerfect));
+    const CString strVerdict(m_nMisses != 0 ? kVerdictFinish : kVerdictPerfect);
+    // Announced before it is drawn, so that a reader meets the verdict once, with its count.
+    m_pBoard->Announce(TRUE, strVerdict, MissesDescription(m_nMisses));
+    SetStatusText(strVerdict);
     // Shown at once, not only when the mouse next moves.
     Invalidate();
     // A Stop pressed during the verdict ends the round here: it has put the title screen up already.
@@ -102,6 +119,11 @@ void CGameThread::HandleClick(int x, int y)
         if (!pCard || m_pBoard->GetFaceUpCount() >= 2)
             return;
         pCard->Flip();
+        // The one card up turned down again leaves none up.
+        if (pCard->m_bFaceUp)
+            m_turned.push_back(CCardBoard::GetCardLabel(*pCard));
+        else
+            m_turned.clear();
     }
     Invalidate();
     Wait(kAfterTurnMs);
@@ -114,11 +136,24 @@ void CGameThread::Evaluate()
         CSingleLock lock(m_pBoard->GetCardTableLock(), TRUE);
         if (m_pBoard->GetFaceUpCount() != 2)
             return;
+        std::vector<CString> turned = std::exchange(m_turned, {});
+        // Cards turned otherwise than by a click (a test's) go in the board's order.
+        if (turned.size() != 2) {
+            turned.clear();
+            for (int i = 0; i < m_pBoard->m_cards.GetCount(); ++i) {
+                if (const CCard* pCard = m_pBoard->m_cards.GetAt(i); pCard && pCard->m_bFaceUp)
+                    turned.push_back(CCardBoard::GetCardLabel(*pCard));
+            }
+        }
+        const CString& strFirst = turned[0];
+        const CString& strSecond = turned[1];
         if (m_pBoard->IsPair()) {
             m_pBoard->RemoveFaceUpCards();
+            m_pBoard->Announce(TRUE, MatchAnnouncement(strFirst, strSecond, m_pBoard->GetCardCount() / 2));
         } else {
             ++m_nMisses;
             m_pBoard->TurnAllDown();
+            m_pBoard->Announce(TRUE, NoMatchAnnouncement(strFirst, strSecond));
         }
     }
     // The pair gone or both cards down: show it now, not at the next click.

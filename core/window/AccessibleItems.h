@@ -16,7 +16,9 @@ class CDialogWindow;
 void AfxInstallAccessibleItems();
 // pWindow's client area describes the items its dialog draws.
 void AfxAttachAccessibleItems(CDialogWindow* pWindow);
-// The window goes: its items report defunct and let go of its accessible.
+// The window goes: its items report defunct and leave its accessible's children.
 void AfxDetachAccessibleItems(CDialogWindow* pWindow);
 // A repaint of pWindow was asked for: the items follow the dialog on a later turn of the loop.
 void AfxAccessibleRepaintAsked(wxWindow* pWindow);
+// A modal window or a window's menu opened or closed: the items tell whether they may be pressed.
+void AfxAccessiblePressesMayHaveChanged();

@@ -268,6 +268,11 @@ void CDialogWindow::PressAccessibleItem(const AccessibleAction& action)
     Dispatch([&action](CDialog* pDialog) { pDialog->OnAccessibleAction(action); });
 }
 
+bool CDialogWindow::TakesPresses() const
+{
+    return m_pOwner && IsModal() && !m_pOwner->m_pImpl->bEnded && !m_bMenuOpen && AfxIsInnermostModalWindow(this);
+}
+
 // Without its main window the program has nothing left to show: it ends, whatever else is open.
 void CDialogWindow::DestroyedFromOutside()
 {
@@ -414,7 +419,12 @@ void CDialogWindow::ShowSystemMenu(wxPoint point)
         else
             menu.Append(kFirstMenuItem + static_cast<int>(i), WxTextFromBytes(items[i].strText));
     }
+    // The menu holds the window's thread in a loop of its own, and the input, until it goes.
+    m_bMenuOpen = true;
+    AfxAccessiblePressesMayHaveChanged();
     const int nChosen = GetPopupMenuSelectionFromUser(menu, point);
+    m_bMenuOpen = false;
+    AfxAccessiblePressesMayHaveChanged();
     if (nChosen >= kFirstMenuItem && nChosen < kFirstMenuItem + static_cast<int>(items.size()))
         SystemCommand(static_cast<UINT>(items[static_cast<std::size_t>(nChosen - kFirstMenuItem)].nID));
 }

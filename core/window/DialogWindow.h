@@ -65,6 +65,9 @@ public:
     // For assistive technology: what the dialog draws itself, and the press of one of those items.
     std::vector<AccessibleItem> GetAccessibleItems();
     void PressAccessibleItem(const AccessibleAction& action);
+    // Whether a click would reach the dialog now: it runs modal, has not ended, and no other modal
+    // window nor its own menu is open above it.
+    bool TakesPresses() const;
     // The template places every control; wx would stretch a lone child, the key sink, over the client area.
     bool Layout() override { return true; }
 
@@ -95,6 +98,7 @@ private:
     // The key pressed last, until the key sink sees it released or loses the focus; 0 when none.
     int m_nKeyDown = 0;
     bool m_bPainted = false;
+    bool m_bMenuOpen = false;
     bool m_bLargerIconsToCome = false;
 };
 

@@ -3,6 +3,8 @@
 #include "core/window/ProgramEnd.h"
 
 #include "core/Translate.h"
+#include "core/window/AccessibleItems.h"
+
 #include "core/Types.h"
 
 #include <wx/app.h>
@@ -30,6 +32,8 @@ int g_nEndSignal = 0;
 // come through here too.
 class CModalWindows : public wxModalDialogHook {
 public:
+    bool IsInnermost(const wxDialog* pDialog) const { return !m_windows.empty() && m_windows.back() == pDialog; }
+
     void CloseInnermost()
     {
         if (m_windows.empty())
@@ -50,6 +54,7 @@ protected:
         if (g_bEnding)
             return IDCANCEL;
         m_windows.push_back(pDialog);
+        AfxAccessiblePressesMayHaveChanged();
         return wxID_NONE;
     }
 
@@ -61,6 +66,7 @@ protected:
                 break;
             }
         }
+        AfxAccessiblePressesMayHaveChanged();
         // The next one out once the handler that ran this one has returned to its loop.
         if (g_bEnding && wxTheApp)
             wxTheApp->CallAfter([this] { CloseInnermost(); });
@@ -127,6 +133,11 @@ void DropGoneWindowNoise(const gchar* pszDomain, GLogLevelFlags level, const gch
     _exit(1);
 }
 } // namespace
+
+bool AfxIsInnermostModalWindow(const wxDialog* pDialog)
+{
+    return g_modalWindows.IsInnermost(pDialog);
+}
 
 void AfxEndProgram()
 {

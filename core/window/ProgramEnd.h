@@ -2,9 +2,14 @@
 // X client, the display gone. Window's thread only.
 #pragma once
 
+class wxDialog;
+
 // Ends the program the way the player would: every open modal window is closed as through its close
 // box, innermost first, and none opens any more. Safe to call more than once.
 void AfxEndProgram();
+// Whether pDialog is the innermost modal window open now, the toolkit's own boxes counted: the one
+// that takes the player's input. Each time one opens or closes, the drawn items are told.
+bool AfxIsInnermostModalWindow(const wxDialog* pDialog);
 // Another X client destroyed one of our windows. From now on X errors and GTK's complaints about the
 // vanished window are not fatal.
 void AfxWindowDestroyedFromOutside();

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # The game as a screen reader meets it, over the accessibility bus alone: the tree of the title
-# screen and of a game with its rectangles to the pixel, the events a reader follows, Read's file
-# chooser opened and cancelled, and a whole game played to "Perfect!!" and back to the title by the
-# items' own actions, then Exit. On an X server (Xvfb) and a D-Bus session of its own.
+# screen and of a game with its rectangles to the pixel, the events a reader follows, a whole game
+# played to "Perfect!!" and back to the title by the items' own actions with what each turn
+# announced, Read's file chooser opened, every press refused under it, and cancelled, the window's
+# menu likewise, a game with a miss to "Finish!!", then Exit; and a second run with a 64 MiB cell named at start, whose card's
+# name is cut. On an X server (Xvfb) and a D-Bus session of its own.
 #
 #   AccessibilityBusTest.py PROGRAM   PROGRAM is the game with the test probe (twinflip_probed)
 import os
@@ -77,7 +79,30 @@ def on_event(event):
 
 pyatspi.Registry.registerEventListener(
     on_event, "object:children-changed", "object:property-change:accessible-name", "object:state-changed:focused",
-    "object:state-changed:showing")
+    "object:state-changed:showing", "object:state-changed:enabled")
+
+
+# The announcements as a reader hears them: a notification's name and description as it shows.
+# Each stays until the next one, half a second at the least, so it can be asked here.
+announced = []
+
+
+def on_showing(event):
+    if event.detail1 != 1:
+        return
+    try:
+        if event.source.getRoleName() == "notification":
+            announced.append((event.source.name, event.source.description))
+    except Exception:  # gone before it was asked: recorded all the same, so the order shows it
+        announced.append(("?", "?"))
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+
+
+def check_announced(mark, wanted, what):
+    got = wait_for(lambda: announced[mark:] if len(announced) - mark >= len(wanted) else None, what)
+    check(got == wanted, "%s: announced %r, not %r" % (what, got, wanted))
 
 
 def events_since(mark, kind, source=None, detail1=None):
@@ -229,6 +254,7 @@ check("focused" in states(read), "Read reports the focus")
 
 # --- Start: the cards come, named by their faces during the preview
 mark = len(events)
+announced_mark = len(announced)
 click(start)
 cards = wait_for(lambda: (lambda items: items if len(items) == 10 else None)(
     [i for i in drawn_items(client) if i.name != "Stop" and i.getRoleName() == "push button"]), "ten cards")
@@ -269,12 +295,17 @@ for name, (first, second) in sorted(pairs.items()):
              "a name change when card %s turns" % name)
     click(second)
     wait_for(lambda: "defunct" in states(second), "pair %s removed" % name)
-verdict = wait_for(lambda: find(client, "notification"), "the verdict")
+verdict = wait_for(lambda: find(client, "notification", "Perfect!!"), "the verdict")
 if verdict is not None:
-    check(verdict.name == "Perfect!!", "the verdict is Perfect!!, not %r" % verdict.name)
+    check(verdict.description == "no miss", "the verdict says no miss, not %r" % verdict.description)
     wait_for(lambda: events_since(0, "object:state-changed:showing", verdict, 1), "the verdict announced as it shows")
     print("--- the verdict")
     dump(client)
+check_announced(announced_mark, [("Ten cards, face up for 3 seconds", ""), ("Face down", ""),
+                                 ("Match: 1, 1. 4 pairs left", ""), ("Match: 2, 2. 3 pairs left", ""),
+                                 ("Match: 3, 3. 2 pairs left", ""), ("Match: 4, 4. 1 pair left", ""),
+                                 ("Match: 5, 5. 0 pairs left", ""), ("Perfect!!", "no miss")],
+                "a perfect game")
 start = wait_for(lambda: find(client, "push button", "Start"), "the title screen again")
 
 # --- Read's file chooser, opened and cancelled through the bus: the action returns at once
@@ -289,6 +320,24 @@ check(took < 1.0, "the action returned in %.3f s, not inside the chooser's loop"
 chooser = wait_for(lambda: find(app, "file chooser"), "Read's file chooser")
 cancel = wait_for(lambda: find(chooser, "push button", "Cancel") or find(chooser, "push button", "_Cancel"),
                   "the chooser's Cancel button")
+
+# --- under the chooser the window takes no click, and the items say so: each press is refused
+title_now = drawn_items(client)
+wait_for(lambda: all(not ({"enabled", "sensitive"} & states(item)) for item in title_now),
+         "the title's items neither enabled nor sensitive under the chooser")
+wait_for(lambda: events_since(mark, "object:state-changed:enabled", start, 0), "Start told it is no longer enabled")
+# The bridge answers a press before it is made, so only what it did not do tells.
+for name in ("Exit", "Start", "Read"):
+    button = find(client, "push button", name)
+    if check(button is not None, name + " on the title under the chooser"):
+        button.queryAction().doAction(0)
+# Anything a press had queued runs within a turn of the loop; the chooser answers after it.
+pump(0.5)
+check(cancel is not None and "defunct" not in states(cancel), "the chooser stays")
+check(len([w for w in app if w is not None and w.getRoleName() == "file chooser"]) == 1, "no second chooser")
+check(find(client, "push button", "Stop") is None and find(client, "push button", "Start") is not None,
+      "no game dealt under the chooser")
+check(game.poll() is None, "the game still runs under the chooser")
 # There is no window manager: the test moves the keyboard to the chooser as one would.
 windows = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game.pid), "--name", ""],
                          capture_output=True, text=True).stdout.split()
@@ -303,18 +352,78 @@ subprocess.run(["xdotool", "windowfocus", "--sync", window_id[0]], check=False)
 # Start again after it.
 wait_for(lambda: events_since(mark, "object:state-changed:focused", start, 1),
          "focus on Start again once the window has the keyboard back")
+wait_for(lambda: events_since(mark, "object:state-changed:enabled", start, 1), "Start told it is enabled again")
+check({"enabled", "sensitive"} <= states(start), "Start enabled and sensitive again once the chooser is gone")
 
-# --- Exit ends the program
+# --- the window's menu holds the input as well
+subprocess.run(["xdotool", "windowfocus", "--sync", window_id[0], "key", "shift+F10"], check=False)
+# Escape closes the menu; without it Escape would end the game.
+if wait_for(lambda: not ({"enabled", "sensitive"} & states(start)), "Start neither enabled nor sensitive under the menu"):
+    subprocess.run(["xdotool", "key", "Escape"], check=False)
+    wait_for(lambda: {"enabled", "sensitive"} <= states(start), "Start enabled again once the menu has gone")
+
+# --- a game with one miss: what each turn did, and the count with the verdict
+announced_mark = len(announced)
+click(start)
+cards = wait_for(lambda: (lambda items: items if len(items) == 10 and all(i.name != "face down" for i in items)
+                          else None)([i for i in drawn_items(client) if i.name != "Stop"
+                                      and i.getRoleName() == "push button"]), "the second game's faces")
+pairs = {}
+for card in cards or []:
+    pairs.setdefault(card.name, []).append(card)
+wait_for(lambda: all(card.name == "face down" for card in cards), "the second game's cards face down", timeout=10)
+click(pairs["1"][0])
+wait_for(lambda: pairs["1"][0].name == "1", "card 1 turned")
+click(pairs["2"][0])
+wait_for(lambda: pairs["2"][0].name == "2", "card 2 turned")
+wait_for(lambda: pairs["1"][0].name == "face down" and pairs["2"][0].name == "face down", "the miss turned down")
+for name, (first, second) in sorted(pairs.items()):
+    click(first)
+    wait_for(lambda: first.name == name, "card %s turned" % name)
+    click(second)
+    wait_for(lambda: "defunct" in states(second), "pair %s removed" % name)
+verdict = wait_for(lambda: find(client, "notification", "Finish!!"), "the verdict after a miss")
+check(verdict is not None and verdict.description == "1 miss", "the verdict counts one miss")
+check_announced(announced_mark, [("Ten cards, face up for 3 seconds", ""), ("Face down", ""), ("No match: 1, 2", ""),
+                                 ("Match: 1, 1. 4 pairs left", ""), ("Match: 2, 2. 3 pairs left", ""),
+                                 ("Match: 3, 3. 2 pairs left", ""), ("Match: 4, 4. 1 pair left", ""),
+                                 ("Match: 5, 5. 0 pairs left", ""), ("Finish!!", "1 miss")],
+                "a game with a miss")
+wait_for(lambda: find(client, "push button", "Exit"), "the title screen after the second game")
+
+# --- Exit ends the program; Read pressed right after it finds the dialog ended and opens nothing
 exit_button = find(client, "push button", "Exit")
-if exit_button is not None:
-    click(exit_button)
+read = find(client, "push button", "Read")
+if exit_button is not None and read is not None:
+    exit_button.queryAction().doAction(0)
+    read.queryAction().doAction(0)
 try:
     status = game.wait(timeout=WAIT)
 except subprocess.TimeoutExpired:
     game.kill()
     status = None
 check(status == 0, "Exit ends the program with status 0, not %r" % status)
-print("bus and game up in %.3f s; whole run %.1f s" % (bus_up, time.monotonic() - started))
 if game.poll() is None:
     game.kill()
+
+# --- a list named at start with a 64 MiB cell: it is announced, and its card's name is cut
+big_path = os.path.join(workdir, "big.csv")
+with open(big_path, "w", encoding="utf-8") as big:
+    # As large as a word file may be: 64 MiB with the rest of its line.
+    big.write("é" * (((64 << 20) - 4) // 2) + ",x\n")
+announced_mark = len(announced)
+game = subprocess.Popen([sys.argv[1], big_path], env=game_env)
+app = wait_for(find_app, "the second run on the bus")
+frame = app and wait_for(lambda: find(app, "frame", "Twinflip"), "the second run's window")
+start = frame and wait_for(lambda: find(frame, "push button", "Start"), "the second run's Start")
+check_announced(announced_mark, [("big.csv, 1 row", "")], "the list named at start")
+if start is not None:
+    client = start.parent
+    click(start)
+    big_card = wait_for(lambda: find(client, "push button", "é" * 1000 + "…"), "the 64 MiB cell's card, face up",
+                        timeout=30)
+    check(big_card is not None, "a 64 MiB cell names its card by its first 1 000 characters and an ellipsis")
+game.kill()
+game.wait()
+print("bus and game up in %.3f s; whole run %.1f s" % (bus_up, time.monotonic() - started))
 sys.exit(1 if failures else 0)

@@ -577,6 +577,55 @@ TEST_F(GameDlgTest, WhileALoadReads_ReadAndStartWaitAndTheTitleLineSaysWhat)
     std::remove(strWords.c_str());
 }
 
+// A screen reader hears which list is loaded, however it was read, and nothing when none was: the
+// file's name and its rows, on the title screen.
+TEST_F(GameDlgTest, EachWayOfReading_AnnouncesTheListLoadedAndNothingElse)
+{
+    const std::string strAnimals = testing::TempDir() + "animals.csv";
+    const std::string strOne = testing::TempDir() + "twinflip-one-row.csv";
+    ASSERT_TRUE(WriteFile(strAnimals, "dog,inu\ncat,neko\nbird,tori\n"));
+    ASSERT_TRUE(WriteFile(strOne, "fish,sakana\n"));
+    enum class Way { Read, Drop, Named };
+    struct Case {
+        Way way;
+        std::string strPath;  // empty: the chooser is cancelled
+        const char* pszTold;  // null: nothing new is told
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {Way::Read, strAnimals, "animals.csv, 3 rows", "Read's chooser: the file's name, not its folder"},
+        {Way::Read, "", nullptr, "Read cancelled"},
+        {Way::Drop, strOne, "twinflip-one-row.csv, 1 row", "a drop"},
+        {Way::Named, testing::TempDir() + "twinflip-not-there.csv", nullptr, "a list that could not be read"},
+        {Way::Named, strAnimals, "animals.csv, 3 rows", "named at start, the same file again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        const CCardBoard::Announcement before = m_dlg.m_board.GetAnnouncement();
+        if (c.way == Way::Read) {
+            m_strChosen = c.strPath;
+            m_dlg.OnLButtonUp(0, POINT{250, 230});
+        } else if (c.way == Way::Drop) {
+            DropFiles drop{{CString(c.strPath)}};
+            m_dlg.OnDropFiles(&drop);
+        } else {
+            m_dlg.m_strNamedList = c.strPath;
+            m_dlg.OnCommand(IDM_READ_NAMED_LIST, 0);
+        }
+        const CCardBoard::Announcement after = m_dlg.m_board.GetAnnouncement();
+        if (c.pszTold) {
+            EXPECT_NE(after.nNumber, before.nNumber);
+            EXPECT_EQ(after.strText.GetStdString(), c.pszTold);
+            EXPECT_FALSE(after.bInGame);
+        } else {
+            EXPECT_EQ(after.nNumber, before.nNumber);
+        }
+    }
+    EXPECT_EQ(m_dlg.m_board.GetWordList()->m_strPath.GetStdString(), strAnimals) << "a failed read keeps the path";
+    std::remove(strAnimals.c_str());
+    std::remove(strOne.c_str());
+}
+
 // The player's Stop, Start, Stop, then Read, each as soon as the last has been handled. Every game
 // that Read could meet has ended before the load runs, and the next Start deals the loaded words;
 // the ThreadSanitizer build reports any load that overlaps a deal.

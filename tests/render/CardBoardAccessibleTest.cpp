@@ -159,6 +159,33 @@ const Screen kScreens[] = {
         },
         "Perfect!!",
         {std::string(kStopLine) + " FOCUSED", "notification 'Perfect!!' 0,0-400,500"}},
+    {"a list read on the title: its announcement, a notification over the board area",
+        [](CCardBoard& board) { board.Announce(FALSE, "animals.csv, 18 rows"); }, "",
+        {"label 'Twinflip' 50,20-350,100", "push button 'Read' 100,150-300,190 release 200,170",
+            "push button 'Start' 100,200-300,240 release 200,220", "push button 'Exit' 100,250-300,290 release 200,270",
+            "notification 'animals.csv, 18 rows' 0,0-400,500"}},
+    {"what a game announced is not said on the title screen",
+        [](CCardBoard& board) { board.Announce(TRUE, "Face down"); }, "",
+        {"label 'Twinflip' 50,20-350,100", "push button 'Read' 100,150-300,190 release 200,170",
+            "push button 'Start' 100,200-300,240 release 200,220", "push button 'Exit' 100,250-300,290 release 200,270"}},
+    {"a deal forgets what was announced before it, also once the title is back",
+        [](CCardBoard& board) {
+            board.Announce(FALSE, "animals.csv, 18 rows");
+            StartGame(board);
+            board.m_bInGame = FALSE;
+        },
+        "",
+        {"label 'Twinflip' 50,20-350,100", "push button 'Read' 100,150-300,190 release 200,170",
+            "push button 'Start' 100,200-300,240 release 200,220", "push button 'Exit' 100,250-300,290 release 200,270"}},
+    {"the verdict announced and drawn: one notification, with its count",
+        [](CCardBoard& board) {
+            StartGame(board);
+            Press(board, {FocusKey::Down});
+            board.RemoveAllCards();
+            board.Announce(TRUE, "Finish!!", "2 misses");
+        },
+        "Finish!!",
+        {std::string(kStopLine) + " FOCUSED", "notification 'Finish!!' 2 misses 0,0-400,500"}},
     {"back on the title after a game, with cards still dealt: none of them, the focus on Start",
         [](CCardBoard& board) {
             StartGame(board);
@@ -211,6 +238,44 @@ TEST(CardBoardAccessibleTest, GetAccessibleItems_CardTurnsOrPairGoes_KeepsEachCa
     }
     for (std::size_t i = 1; i < before.size(); ++i)
         EXPECT_NE(before[i].strKey, before[i - 1].strKey);
+    board.RemoveAllCards();
+}
+
+// A reader speaks a notification as it shows: each announcement is a new item, even one that
+// repeats the last one's words.
+TEST(CardBoardAccessibleTest, Announce_Twice_GivesEachItsOwnItem)
+{
+    CCardBoard board;
+    SetUpBoard(board);
+    StartGame(board);
+    board.Announce(TRUE, "Face down");
+    const AccessibleItem first = board.GetAccessibleItems("").back();
+    board.Announce(TRUE, "Face down");
+    const AccessibleItem second = board.GetAccessibleItems("").back();
+    EXPECT_EQ(first.role, AccessibleRole::Notification);
+    EXPECT_EQ(second.strName, first.strName);
+    EXPECT_NE(second.strKey, first.strKey);
+    board.RemoveAllCards();
+}
+
+// A name is converted and compared after every repaint: a 64 MiB cell names its card by its first
+// 1 000 characters, cut between characters.
+TEST(CardBoardAccessibleTest, GetAccessibleItems_CardOfAHugeCell_IsNamedByItsBeginning)
+{
+    CCardBoard board;
+    SetUpBoard(board);
+    std::string huge;
+    for (int i = 0; i < (32 << 20); ++i)
+        huge += "é";
+    board.GetWordList()->RemoveAllEntries();
+    board.GetWordList()->AddEntry(CString(huge), "x", "", "", "");
+    StartGame(board);
+    std::string expected;
+    for (int i = 0; i < 1000; ++i)
+        expected += "é";
+    expected += "…";
+    // Unshuffled, the first pair's second card has column 0's text.
+    EXPECT_EQ(board.GetAccessibleItems("")[1].strName.GetStdString(), expected);
     board.RemoveAllCards();
 }
 

@@ -19,6 +19,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -296,6 +297,59 @@ TEST_F(GameThreadTest, Play_ClicksQueuedInThePreview_AreHandledInOrderAfterIt)
         EXPECT_FALSE(board.m_bInGame);
         EXPECT_EQ(game.m_clickQueue.GetCount(), 0);
     }
+}
+
+// What a screen reader is told of a whole game, once for each thing that happened and in its order:
+// each announcement is in place before the repaint that follows it.
+TEST_F(GameThreadTest, Play_AnnouncesEachTurnInOrder)
+{
+    for (const auto& [first, second] : {std::pair{"dog", "犬"}, {"cat", "猫"}, {"bird", "鳥"}, {"fish", "魚"}, {"horse", "馬"}})
+        board.GetWordList()->AddEntry(first, second, "", "", "");
+    struct Case {
+        const char* pszWhy;
+        std::vector<Click> opening;
+        bool bMiss;  // the opening is pair 1's first card, then pair 2's
+        int nFirstSide;  // of each pair, the card turned first
+        const char* pszVerdict;
+    } cases[] = {
+        {"a miss: its two faces in turning order, then the count", {OnCard(1, 0), OnCard(2, 0)}, true, 0,
+            "Finish!! | 1 miss"},
+        {"a card turned up and down again: nothing, and each pair in its turning order, not the board's",
+            {OnCard(1, 0), OnCard(1, 0)}, false, 1, "Perfect!! | no miss"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        std::vector<std::string> told;
+        unsigned nLastTold = 0;
+        window.m_onInvalidate = [&] {
+            const CCardBoard::Announcement announcement = board.GetAnnouncement();
+            if (announcement.nNumber != std::exchange(nLastTold, announcement.nNumber) && !announcement.strText.IsEmpty())
+                told.push_back(announcement.strText.GetStdString() + " | " + announcement.strDescription.GetStdString());
+        };
+        std::vector<std::string> expected{"Ten cards, face up for 3 seconds | ", "Face down | "};
+        onFirstPreview = [&] {
+            std::vector<Click> clicks = c.opening;
+            const auto face = [&](int nPair, int nSide) { return CCardBoard::GetCardLabel(*Card(nPair, nSide)).GetStdString(); };
+            if (c.bMiss)
+                expected.push_back("No match: " + face(1, 0) + ", " + face(2, 0) + " | ");
+            for (int nPair = 1; nPair <= 5; ++nPair) {
+                const int nFirst = c.nFirstSide;
+                clicks.push_back(OnCard(nPair, nFirst));
+                clicks.push_back(OnCard(nPair, 1 - nFirst));
+                const int nLeft = 5 - nPair;
+                expected.push_back("Match: " + face(nPair, nFirst) + ", " + face(nPair, 1 - nFirst) + ". " +
+                    std::to_string(nLeft) + (nLeft == 1 ? " pair left | " : " pairs left | "));
+            }
+            expected.push_back(c.pszVerdict);
+            Queue(clicks);
+        };
+
+        Play();
+
+        EXPECT_EQ(told, expected);
+        window.m_onInvalidate = nullptr;
+    }
+    EXPECT_EQ(CGameThread::GetPreviewSeconds(), 3) << "the preview's two waits, as the deal announces them";
 }
 
 TEST_F(GameThreadTest, Stop_InThePreview_EndsItAtOnceLeavesTheCardsAndDropsTheClicks)
