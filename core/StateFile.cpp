@@ -16,8 +16,7 @@ namespace {
 constexpr std::string_view kFolderKey = "folder";
 constexpr std::string_view kComment =
     "# Twinflip's state: the folder its file chooser opens in, and the options of its window menu.\n";
-// Far more than any path; a larger file is not ours.
-constexpr std::uintmax_t kMaxStateBytes = 64 * 1024;
+constexpr std::uintmax_t kMaxStateBytes = kMaxStateTextBytes;
 
 bool WriteAll(int fd, std::string_view bytes)
 {
@@ -109,15 +108,25 @@ std::optional<std::string> UnescapeStateValue(std::string_view escaped)
     return value;
 }
 
+void ForEachStateValue(std::string_view text, const StateValueFn& fnValue)
+{
+    ForEachStateLine(text, [&](std::string_view line) {
+        if (line.starts_with('#'))
+            return;
+        const std::string_view key = KeyOf(line);
+        fnValue(key, key.empty() ? std::nullopt : UnescapeStateValue(line.substr(key.size() + 1)));
+    });
+}
+
 std::optional<std::string> GetStateValue(std::string_view text, std::string_view key)
 {
     std::optional<std::string> value;
     bool bSeen = false;
-    ForEachStateLine(text, [&](std::string_view line) {
-        if (KeyOf(line) != key)
+    ForEachStateValue(text, [&](std::string_view lineKey, const std::optional<std::string>& lineValue) {
+        if (lineKey != key)
             return;
         // Twice is not what we write: neither line counts.
-        value = bSeen ? std::nullopt : UnescapeStateValue(line.substr(key.size() + 1));
+        value = bSeen ? std::nullopt : lineValue;
         bSeen = true;
     });
     return value;

@@ -8,7 +8,9 @@
 // Threads: the window's thread only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,14 @@
 std::filesystem::path StateFilePath(const char* pszStateHome, const char* pszHome);
 // StateFilePath of this process's environment.
 std::filesystem::path StateFilePathFromEnvironment();
+
+// Far more than any path; a larger file is not ours.
+constexpr std::uintmax_t kMaxStateTextBytes = 64 * 1024;
+
+// Each whole line of a state text in order but its comments, as its key and its value unescaped; a
+// damaged line comes with an empty key or no value.
+using StateValueFn = std::function<void(std::string_view key, const std::optional<std::string>& value)>;
+void ForEachStateValue(std::string_view text, const StateValueFn& fnValue);
 
 // A value as its line holds it, and back: nothing for an unknown escape or a zero byte.
 std::string EscapeStateValue(std::string_view value);
