@@ -7,7 +7,8 @@
 // and the drawing holds it while it copies each card. It is always taken before the card list's own
 // lock and never held across a sleep. The card fields and the grid's counts are touched only under
 // it, and so is the cards-removed handler (set by the round, called by RemoveAllCards on either
-// thread). m_wordList is filled on the window's thread only while no game runs, and read by Deal.
+// thread). m_wordList is filled on the window's thread only while no game runs, and read by Deal;
+// so are the rows Deal takes (SetDealRows), set by the window only while no worker thread exists.
 #pragma once
 
 #include "cards/Card.h"
@@ -31,6 +32,10 @@ public:
     CWordList* GetWordList();
     void RemoveAllCards();
     void Deal(int nPairs);
+    // The word list's rows for pairs 1, 2, ... of the next deals (words/DealOrder.h); a pair beyond
+    // them takes the row of its own index, as every pair does by default, and a negative row none.
+    void SetDealRows(std::vector<int> rows);
+    int GetDealRow(int nPair) const;
     // No card: nothing to do.
     void Shuffle();
     // Fewer than one column or row does nothing; cards beyond the last cell get an empty rectangle.
@@ -83,4 +88,5 @@ private:
     int m_nGridCols = 0;
     int m_nGridRows = 0;
     std::function<void()> m_fnCardsRemoved;
+    std::vector<int> m_dealRows;
 };
