@@ -115,6 +115,9 @@ protected:
     // and the system menu's keys never come here.
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnTimer(UINT_PTR nIDEvent);
+    // Just before the menu shows, so that its items can be checked and greyed as things stand; for
+    // the system menu bSysMenu is TRUE.
+    virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     // For assistive technology, asked on the window's thread only once a screen reader looks: what
     // the dialog draws itself, as it would paint it now, and the press of one of those items, which
     // comes on a later turn of the window's loop than the screen reader's request.

@@ -103,6 +103,8 @@ void CDialog::OnTimer(UINT_PTR)
     Default();
 }
 
+void CDialog::OnInitMenuPopup(CMenu*, UINT, BOOL) {}
+
 // A dialog of real controls draws nothing of its own: the toolkit describes its controls.
 std::vector<AccessibleItem> CDialog::GetAccessibleItems()
 {
