@@ -1,5 +1,5 @@
-// The board's items as assistive technology sees them: the title and its buttons, or the cards, Stop
-// and the closing message, each where a frame draws it and pressed as Return presses it.
+// The board's items as assistive technology sees them: the title, its buttons and the line under them,
+// or the cards, Stop and the closing message, each where a frame draws it and pressed as Return presses it.
 #include "cards/CardBoard.h"
 #include "cards/GridLayout.h"
 
@@ -90,6 +90,9 @@ std::vector<AccessibleItem> CCardBoard::GetAccessibleItems(const CString& strSta
         }
         items.push_back(std::move(item));
     }
+    // Under the board, below the buttons; read as it is drawn.
+    if (!bInGame && !m_strTitleLine.IsEmpty())
+        items.push_back(TextItem("title line", AccessibleRole::Label, m_strTitleLine, GetTitleLineRect()));
     // The closing message is drawn over the whole board area, centred in it.
     if (bInGame && !strStatus.IsEmpty())
         items.push_back(TextItem("message", AccessibleRole::Notification, strStatus, m_rcBoard));

@@ -2,8 +2,9 @@
 // and the two off-screen surfaces it paints through.
 //
 // Threads: the rectangles and the title are written once on the window's thread before the worker
-// first starts and only read afterwards. The hover flags, the keyboard focus and the surfaces belong
-// to the window's thread. m_bInGame is written by both threads and read by the painting: an atomic.
+// first starts and only read afterwards. The hover flags, the keyboard focus, the title line and the
+// surfaces belong to the window's thread: it sets the line and paints it, so the line needs no lock.
+// m_bInGame is written by both threads and read by the painting: an atomic.
 #pragma once
 
 #include "core/draw/Dc.h"
@@ -26,6 +27,12 @@ public:
 
     void Reset();
     void SetTitle(CString strTitle);
+    // One line of plain text on the title screen, in the strip under the board where Stop shows
+    // during a game; empty draws nothing there. The window repaints once it has set it.
+    void SetTitleLine(const CString& strLine);
+    CString GetTitleLine() const;
+    // The strip: from the board's left edge to Stop's right edge, as high as Stop.
+    RECT GetTitleLineRect() const;
     void UpdateHover(POINT point);
     BOOL PtInStart(POINT point) const;
     BOOL PtInStop(POINT point) const;
@@ -40,6 +47,7 @@ public:
     // The fonts of the title screen, the first frame, found while the program starts.
     static void LoadTitleScreenFontsAhead(int nButtonFontSize);
     void DrawStopButton(CDC* pDC);
+    void DrawTitleLine(CDC* pDC);
     // The text drawn on a button; empty for anything else.
     static LPCTSTR GetButtonLabel(FocusKind kind);
     void DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color);
@@ -59,6 +67,7 @@ public:
     std::atomic<BOOL> m_bInGame{FALSE};
     CString m_strTitle;
     CKeyFocus m_focus;
+    CString m_strTitleLine;
     // The item the last frame drew the ring round; empty while it does not show. A face-up card's
     // ring goes round its face, which is drawn lifted off this place.
     RECT m_rcFocusRing;

@@ -11,6 +11,8 @@ constexpr COLORREF kTitleTextColor = 0x000000CC;
 constexpr COLORREF kButtonTextColor = 0x0000D1E5;
 constexpr int kTitleFontSize = 400;
 constexpr int kStopFontSize = 200;
+// The buttons' face, smaller: the strip holds a file name and where the next deal starts.
+constexpr int kTitleLineFontSize = 120;
 // The keyboard's ring: in the buttons' text colour, which reads on the black board, on the buttons
 // and on grey card backs, edged inside with black, which reads on white card faces.
 constexpr int kRingWidth = 2;
@@ -81,6 +83,12 @@ void CScreen::DrawStopButton(CDC* pDC)
     CPainter painter(pDC, FALSE);
     // Its border has the colour of its resting face, unlike the other three.
     DrawButton(painter, m_rcStop, kFaceColor, m_bHoverStop, GetButtonLabel(FocusKind::Stop), kStopFontSize);
+}
+
+void CScreen::DrawTitleLine(CDC* pDC)
+{
+    CPainter painter(pDC, FALSE);
+    DrawButton(painter, GetTitleLineRect(), kFrameColor, FALSE, m_strTitleLine, kTitleLineFontSize);
 }
 
 void CScreen::DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color)
