@@ -17,6 +17,19 @@
 namespace {
 constexpr UINT_PTR kControlsTimer = 0;
 constexpr UINT kControlsPeriodMs = 500;
+constexpr DWORD kMsPerSecond = 1000;
+
+struct PreviewItem {
+    UINT nID;
+    int nSeconds;
+    LPCTSTR pszText;
+};
+constexpr PreviewItem kPreviewItems[] = {
+    {IDM_PREVIEW_3, GameOptions::kPreviewSeconds[0], "Preview 3 seconds"},
+    {IDM_PREVIEW_10, GameOptions::kPreviewSeconds[1], "Preview 10 seconds"},
+    {IDM_PREVIEW_30, GameOptions::kPreviewSeconds[2], "Preview 30 seconds"},
+};
+constexpr LPCTSTR kEveryRowText = "Deal every row in turn";
 } // namespace
 
 CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_TWINFLIP_DIALOG, pParent)
@@ -35,6 +48,8 @@ BOOL CGameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
+    m_options = ReadGameOptions();
+    m_turns.SetEveryRow(m_options.bEveryRow);
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
         CString strAboutMenu;
         strAboutMenu.LoadString(IDS_ABOUTBOX);
@@ -42,6 +57,7 @@ BOOL CGameDlg::OnInitDialog()
             pSysMenu->AppendMenu(MF_SEPARATOR);
             pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
         }
+        AddOptionItems(pSysMenu);
     }
 
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
@@ -76,14 +92,74 @@ RECT CGameDlg::GetPlaceholderRect(int nID) const
     return rect;
 }
 
+// Above the About item, the last: the option, then the preview's lengths, each group on its own.
+void CGameDlg::AddOptionItems(CMenu* pSysMenu)
+{
+    pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_STRING, IDM_EVERY_ROW, kEveryRowText);
+    pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_SEPARATOR);
+    for (const PreviewItem& item : kPreviewItems)
+        pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_STRING, item.nID, item.pszText);
+    pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_SEPARATOR);
+    ShowOptions(pSysMenu);
+}
+
+void CGameDlg::ShowOptions(CMenu* pSysMenu) const
+{
+    pSysMenu->CheckMenuItem(IDM_EVERY_ROW, m_options.bEveryRow ? MF_CHECKED : MF_UNCHECKED);
+    for (const PreviewItem& item : kPreviewItems) {
+        if (item.nSeconds == m_options.nPreviewSeconds)
+            pSysMenu->CheckMenuRadioItem(IDM_PREVIEW_3, IDM_PREVIEW_30, item.nID, MF_BYCOMMAND);
+    }
+    const UINT nEnable = m_board.m_bInGame ? MF_GRAYED : MF_ENABLED;
+    pSysMenu->EnableMenuItem(IDM_EVERY_ROW, nEnable);
+    for (const PreviewItem& item : kPreviewItems)
+        pSysMenu->EnableMenuItem(item.nID, nEnable);
+}
+
+void CGameDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (bSysMenu && pPopupMenu)
+        ShowOptions(pPopupMenu);
+}
+
 void CGameDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
-    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    switch (nID & 0xFFF0) {
+    case IDM_ABOUTBOX: {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
-    } else {
+        break;
+    }
+    case IDM_EVERY_ROW:
+    case IDM_PREVIEW_3:
+    case IDM_PREVIEW_10:
+    case IDM_PREVIEW_30:
+        SetOption(nID & 0xFFF0);
+        break;
+    default:
         CDialog::OnSysCommand(nID, lParam);
     }
+}
+
+// The menu greys them during a game; a command that comes then all the same changes nothing.
+void CGameDlg::SetOption(UINT nID)
+{
+    if (m_board.m_bInGame)
+        return;
+    if (nID == IDM_EVERY_ROW) {
+        m_options.bEveryRow = !m_options.bEveryRow;
+        m_turns.SetEveryRow(m_options.bEveryRow);
+        WriteEveryRow(m_options.bEveryRow);
+        UpdateTitleLine();
+    }
+    for (const PreviewItem& item : kPreviewItems) {
+        if (item.nID == nID) {
+            m_options.nPreviewSeconds = item.nSeconds;
+            WritePreviewSeconds(item.nSeconds);
+        }
+    }
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE))
+        ShowOptions(pSysMenu);
 }
 
 void CGameDlg::OnPaint()
@@ -100,6 +176,8 @@ void CGameDlg::OnPaint()
         dc.DrawIcon(x, y, m_hIcon);
         return;
     }
+    // The frame that brings the title screen back tells already where the next deal starts.
+    FinishGame();
     CPaintDC dc(this);
     const CString strStatus = m_worker.GetStatusText();
     m_board.Paint(&dc, strStatus);
@@ -138,14 +216,43 @@ void CGameDlg::OnStart()
     StartWorker();
 }
 
+// The deal's rows and the preview are the worker's to read from the Start on: they are set while no
+// thread of it exists.
 void CGameDlg::StartWorker()
 {
+    m_worker.StopAndWait();
+    FinishGame();
+    m_board.SetDealRows(m_turns.StartGame());
+    m_worker.m_dwPreviewMs = static_cast<DWORD>(m_options.nPreviewSeconds) * kMsPerSecond;
+    m_worker.m_nMissedPairs = 0;
+    m_bGameToFinish = true;
+    m_bStoppedByPlayer = false;
     ++m_nGame;
     m_worker.Start();
 }
 
+void CGameDlg::FinishGame()
+{
+    if (!m_bGameToFinish || m_board.m_bInGame || (m_bStoppedByPlayer && m_worker.m_bRunning == 1))
+        return;
+    m_bGameToFinish = false;
+    m_turns.EndGame(m_worker.GetMissedPairs());
+    UpdateTitleLine();
+}
+
+void CGameDlg::UpdateTitleLine()
+{
+    const CString strLine = m_turns.GetTitleLine();
+    if (strLine == m_board.GetTitleLine())
+        return;
+    m_board.SetTitleLine(strLine);
+    const RECT rcLine = m_board.GetTitleLineRect();
+    InvalidateRect(&rcLine, TRUE);
+}
+
 void CGameDlg::OnStop()
 {
+    m_bStoppedByPlayer = true;
     m_worker.RequestStop();
 }
 
@@ -163,11 +270,17 @@ void CGameDlg::ReadWordList(const CString& strPath)
     m_worker.StopAndWait();
     // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
     // and the player sees which file failed and why. Nothing a load throws may end the program.
+    FinishGame();
     try {
         if (strPath.IsEmpty())
             m_board.GetWordList()->LoadWordList(CString(), 0);
         else
             m_board.GetWordList()->LoadWordFile(strPath);
+        // A chooser cancelled leaves the list, and its place, as they were.
+        if (!m_board.GetWordList()->m_strPath.IsEmpty()) {
+            m_turns.ListLoaded(m_board.GetWordList()->m_strPath, *m_board.GetWordList());
+            UpdateTitleLine();
+        }
     } catch (const CFileException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
     } catch (const std::exception& e) {
@@ -210,8 +323,10 @@ void CGameDlg::DoubleClickAt(POINT point)
 
 void CGameDlg::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == kControlsTimer)
+    if (nIDEvent == kControlsTimer) {
         m_worker.UpdateControls();
+        FinishGame();
+    }
     Default();
 }
 
@@ -241,7 +356,7 @@ void CGameDlg::ReleaseAt(POINT point)
     } else if (m_board.PtInStop(point)) {
         m_board.m_bInGame = FALSE;
         InvalidateRect(nullptr, TRUE);
-        m_worker.RequestStop();
+        OnStop();
     }
 }
 
@@ -279,5 +394,8 @@ BOOL CGameDlg::DestroyWindow()
     if (m_hWnd)
         AfxSignalProgramEnding();
     m_worker.WaitForEnd();
+    // The last game's misses are kept for the next run, whichever way it ended.
+    if (std::exchange(m_bGameToFinish, false))
+        m_turns.EndGame(m_worker.GetMissedPairs());
     return CDialog::DestroyWindow();
 }

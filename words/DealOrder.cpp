@@ -57,6 +57,7 @@ void CDealOrder::SetList(int nRows, RowIsEmpty fnRowIsEmpty, const ListPlace& pl
     m_fnRowIsEmpty = std::move(fnRowIsEmpty);
     m_place = place;
     m_dealt.clear();
+    m_bDealtInTurn = false;
 }
 
 std::vector<int> CDealOrder::Plan(int* pnNextRow) const
@@ -94,6 +95,10 @@ std::vector<int> CDealOrder::GetNextDeal() const
 
 std::vector<int> CDealOrder::TakeNextDeal()
 {
+    // A game dealt by default is none of the learner's: the place stays as it was.
+    m_bDealtInTurn = m_bEveryRow;
+    if (!m_bDealtInTurn)
+        return m_dealt = GetNextDeal();
     m_dealt = Plan(&m_place.nNextRow);
     m_place.missedRows.clear();
     return m_dealt;
@@ -101,6 +106,8 @@ std::vector<int> CDealOrder::TakeNextDeal()
 
 void CDealOrder::EndGame(const std::vector<int>& missedPairs)
 {
+    if (!m_bDealtInTurn)
+        return;
     std::vector<int> rows;
     for (int nPair : missedPairs) {
         if (nPair >= 1 && nPair <= static_cast<int>(m_dealt.size()) && m_dealt[nPair - 1] != kNoRow &&

@@ -39,7 +39,7 @@ public:
     // Start: the rows dealt now; with every row in turn the pass goes on after them.
     std::vector<int> TakeNextDeal();
     // The game of the rows taken last is over, and these of its pairs (numbered from 1) took part in
-    // a miss: they come first in the next deal.
+    // a miss: they come first in the next deal. A game dealt by default changes nothing.
     void EndGame(const std::vector<int>& missedPairs);
 
     // "animals.csv · 18 rows", and with every row in turn "· next: rows 6–10 of 18" after it.
@@ -53,4 +53,5 @@ private:
     RowIsEmpty m_fnRowIsEmpty;
     ListPlace m_place;
     std::vector<int> m_dealt;
+    bool m_bDealtInTurn = false;
 };

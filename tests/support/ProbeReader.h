@@ -26,8 +26,14 @@ struct Probe {
     std::string strStatus;
     POINT origin{};
     POINT client{};
-    // board, title, start, stop, exit, read, ring
+    // board, title, start, stop, exit, read, ring, titleline
     std::map<std::string, RECT> rects;
+    // The line under the title screen's board, the window menu's options, and the preview the
+    // round was given for the game begun last.
+    std::string strTitleLine;
+    bool bEveryRow = false;
+    int nPreviewSeconds = 0;
+    long nPreviewMs = 0;
     std::vector<ProbeCard> cards;
 };
 

@@ -72,6 +72,13 @@ TEST(DealOrder, APlaceKept_GoesOnWhereItWasLeft)
     order.EndGame({5, 1});
     EXPECT_EQ(order.GetPlace(), (ListPlace{1, {0, 3}}));
 
+    // Games dealt by default leave the learner's place alone.
+    order.SetEveryRow(false);
+    EXPECT_EQ(order.TakeNextDeal(), (std::vector<int>{0, 1, 2, 3, 4}));
+    order.EndGame({2});
+    EXPECT_EQ(order.GetPlace(), (ListPlace{1, {0, 3}}));
+    order.SetEveryRow(true);
+
     // Kept for a longer list that was cut since: what no longer exists is passed over.
     order.SetList(6, nullptr, ListPlace{9, {2, 8}});
     EXPECT_EQ(order.TakeNextDeal(), (std::vector<int>{2, 0, 1, 3, 4}));
