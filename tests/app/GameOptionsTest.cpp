@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -73,6 +75,16 @@ TEST_F(GameOptionsCommandTest, Commands_ChangeTheOptionsOnTheTitleOnlyAndTheNext
     next.OnSysCommand(IDM_EVERY_ROW, 0);
     EXPECT_EQ(AfxGetStateValue("every-row"), "0") << "and cleared again";
     next.DestroyWindow();
+}
+
+TEST_F(GameOptionsCommandTest, AStateFileTooLargeToBeOurs_GivesTheDefaultGame)
+{
+    const std::filesystem::path file = StateFilePathFromEnvironment();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "every-row=1\npreview-seconds=30\n" << std::string(kMaxStateTextBytes, '#') << "\n";
+    EXPECT_EQ(ReadGameOptions(), GameOptions{});
+    std::filesystem::resize_file(file, 32);
+    EXPECT_EQ(ReadGameOptions(), (GameOptions{true, 30})) << "the same lines in a file of our size";
 }
 
 } // namespace
