@@ -18,18 +18,6 @@ namespace {
 constexpr UINT_PTR kControlsTimer = 0;
 constexpr UINT kControlsPeriodMs = 500;
 constexpr DWORD kMsPerSecond = 1000;
-
-struct PreviewItem {
-    UINT nID;
-    int nSeconds;
-    LPCTSTR pszText;
-};
-constexpr PreviewItem kPreviewItems[] = {
-    {IDM_PREVIEW_3, GameOptions::kPreviewSeconds[0], "Preview 3 seconds"},
-    {IDM_PREVIEW_10, GameOptions::kPreviewSeconds[1], "Preview 10 seconds"},
-    {IDM_PREVIEW_30, GameOptions::kPreviewSeconds[2], "Preview 30 seconds"},
-};
-constexpr LPCTSTR kEveryRowText = "Deal every row in turn";
 } // namespace
 
 CGameDlg::CGameDlg(CWnd* pParent) : CDialog(IDD_TWINFLIP_DIALOG, pParent)
@@ -92,36 +80,6 @@ RECT CGameDlg::GetPlaceholderRect(int nID) const
     return rect;
 }
 
-// Above the About item, the last: the option, then the preview's lengths, each group on its own.
-void CGameDlg::AddOptionItems(CMenu* pSysMenu)
-{
-    pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_STRING, IDM_EVERY_ROW, kEveryRowText);
-    pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_SEPARATOR);
-    for (const PreviewItem& item : kPreviewItems)
-        pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_STRING, item.nID, item.pszText);
-    pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_SEPARATOR);
-    ShowOptions(pSysMenu);
-}
-
-void CGameDlg::ShowOptions(CMenu* pSysMenu) const
-{
-    pSysMenu->CheckMenuItem(IDM_EVERY_ROW, m_options.bEveryRow ? MF_CHECKED : MF_UNCHECKED);
-    for (const PreviewItem& item : kPreviewItems) {
-        if (item.nSeconds == m_options.nPreviewSeconds)
-            pSysMenu->CheckMenuRadioItem(IDM_PREVIEW_3, IDM_PREVIEW_30, item.nID, MF_BYCOMMAND);
-    }
-    const UINT nEnable = m_board.m_bInGame ? MF_GRAYED : MF_ENABLED;
-    pSysMenu->EnableMenuItem(IDM_EVERY_ROW, nEnable);
-    for (const PreviewItem& item : kPreviewItems)
-        pSysMenu->EnableMenuItem(item.nID, nEnable);
-}
-
-void CGameDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
-{
-    if (bSysMenu && pPopupMenu)
-        ShowOptions(pPopupMenu);
-}
-
 void CGameDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
     switch (nID & 0xFFF0) {
@@ -139,27 +97,6 @@ void CGameDlg::OnSysCommand(UINT nID, LPARAM lParam)
     default:
         CDialog::OnSysCommand(nID, lParam);
     }
-}
-
-// The menu greys them during a game; a command that comes then all the same changes nothing.
-void CGameDlg::SetOption(UINT nID)
-{
-    if (m_board.m_bInGame)
-        return;
-    if (nID == IDM_EVERY_ROW) {
-        m_options.bEveryRow = !m_options.bEveryRow;
-        m_turns.SetEveryRow(m_options.bEveryRow);
-        WriteEveryRow(m_options.bEveryRow);
-        UpdateTitleLine();
-    }
-    for (const PreviewItem& item : kPreviewItems) {
-        if (item.nID == nID) {
-            m_options.nPreviewSeconds = item.nSeconds;
-            WritePreviewSeconds(item.nSeconds);
-        }
-    }
-    if (CMenu* pSysMenu = GetSystemMenu(FALSE))
-        ShowOptions(pSysMenu);
 }
 
 void CGameDlg::OnPaint()
@@ -231,25 +168,6 @@ void CGameDlg::StartWorker()
     m_worker.Start();
 }
 
-void CGameDlg::FinishGame()
-{
-    if (!m_bGameToFinish || m_board.m_bInGame || (m_bStoppedByPlayer && m_worker.m_bRunning == 1))
-        return;
-    m_bGameToFinish = false;
-    m_turns.EndGame(m_worker.GetMissedPairs());
-    UpdateTitleLine();
-}
-
-void CGameDlg::UpdateTitleLine()
-{
-    const CString strLine = m_turns.GetTitleLine();
-    if (strLine == m_board.GetTitleLine())
-        return;
-    m_board.SetTitleLine(strLine);
-    const RECT rcLine = m_board.GetTitleLineRect();
-    InvalidateRect(&rcLine, TRUE);
-}
-
 void CGameDlg::OnStop()
 {
     m_bStoppedByPlayer = true;
@@ -268,9 +186,9 @@ void CGameDlg::ReadWordList(const CString& strPath)
     if (m_board.m_bInGame)
         return;
     m_worker.StopAndWait();
+    FinishGame();
     // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
     // and the player sees which file failed and why. Nothing a load throws may end the program.
-    FinishGame();
     try {
         if (strPath.IsEmpty())
             m_board.GetWordList()->LoadWordList(CString(), 0);

@@ -1,6 +1,7 @@
 // CGameDlg: the game's one window. Its controls are hidden placeholders that lay out the screen the
 // board draws; the handlers turn mouse input into board and worker operations, and keys into the
-// same handlers (app/GameDlgKeys.cpp).
+// same handlers (app/GameDlgKeys.cpp); the window menu's options and the list's turns that each game
+// takes are in app/GameDlgOptions.cpp.
 //
 // Threads: every handler runs on the window's thread. The worker changes the board's cards and flags
 // and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
