@@ -196,35 +196,28 @@ TEST_F(LearnerWindowTest, TheOptionAndThePlace_SurviveARestart_AndAMissComesBack
     ASSERT_NO_FATAL_FAILURE(ChooseEveryRow());
     ASSERT_TRUE(WaitForTitleLine("words.csv · 12 rows · next: rows 1–5 of 12"));
     ASSERT_EQ(StartAndReadTheRows(), (std::set<int>{1, 2, 3, 4, 5}));
-    // Once the cards are down, two of different pairs: a miss.
+    // Once the cards are down, row 1's word and row 3's counterpart: a miss.
     const std::vector<ProbeCard> cards = m_probe.cards;
+    const auto cardOf = [&](const char* pszText) {
+        return std::find_if(cards.begin(), cards.end(), [&](const ProbeCard& card) { return card.strText == pszText; });
+    };
+    ASSERT_TRUE(cardOf("w1") != cards.end() && cardOf("t3") != cards.end());
     ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
         return std::none_of(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; });
     }));
-    const auto other = std::find_if(cards.begin(), cards.end(), [&](const ProbeCard& card) { return card.nPair != cards[0].nPair; });
-    ASSERT_NE(other, cards.end());
-    const int nFirstRow = std::stoi(cards[0].strText.substr(1));
-    const int nOtherRow = std::stoi(other->strText.substr(1));
-    ClickAt(xsession::Centre(cards[0].rect), "1", 2);
-    ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
-        return std::count_if(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; }) == 1;
-    }));
-    ClickAt(xsession::Centre(other->rect), "1", 2);
-    ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
-        return std::count_if(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; }) == 2;
-    }));
-    ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
-        return probe.cards.size() == 10 &&
-               std::none_of(probe.cards.begin(), probe.cards.end(), [](const ProbeCard& card) { return card.bFaceUp; });
-    })) << "the two turned back: a miss";
+    const auto faceUp = [](int nCount) {
+        return [nCount](const Probe& probe) {
+            return probe.cards.size() == 10 && std::count_if(probe.cards.begin(), probe.cards.end(),
+                                                    [](const ProbeCard& card) { return card.bFaceUp; }) == nCount;
+        };
+    };
+    ClickAt(xsession::Centre(cardOf("w1")->rect), "1", 2);
+    ASSERT_TRUE(WaitForProbe(faceUp(1)));
+    ClickAt(xsession::Centre(cardOf("t3")->rect), "1", 2);
+    ASSERT_TRUE(WaitForProbe(faceUp(2)));
+    ASSERT_TRUE(WaitForProbe(faceUp(0))) << "the two turned back: a miss";
     ASSERT_NO_FATAL_FAILURE(Stop());
-    const int nLow = std::min(nFirstRow, nOtherRow);
-    const int nHigh = std::max(nFirstRow, nOtherRow);
-    std::string line = "words.csv · 12 rows · next: rows ";
-    line += std::to_string(nLow);
-    line += nHigh == nLow + 1 ? "–" : ", ";
-    line += std::to_string(nHigh);
-    line += ", 6–8 of 12";
+    const std::string line = "words.csv · 12 rows · next: rows 1, 3, 6–8 of 12";
     ASSERT_TRUE(WaitForTitleLine(line)) << m_probe.strTitleLine;
     ASSERT_NO_FATAL_FAILURE(Close());
 
@@ -237,7 +230,7 @@ TEST_F(LearnerWindowTest, TheOptionAndThePlace_SurviveARestart_AndAMissComesBack
     ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_TRUE(m_probe.bEveryRow) << "the option kept";
     EXPECT_TRUE(WaitForTitleLine(line)) << "the place kept: " << m_probe.strTitleLine;
-    EXPECT_EQ(StartAndReadTheRows(), (std::set<int>{nLow, nHigh, 6, 7, 8})) << "the missed pairs first";
+    EXPECT_EQ(StartAndReadTheRows(), (std::set<int>{1, 3, 6, 7, 8})) << "the missed pairs first";
     ASSERT_NO_FATAL_FAILURE(Stop());
     EXPECT_TRUE(WaitForTitleLine("words.csv · 12 rows · next: rows 9–12, 1 of 12")) << m_probe.strTitleLine;
 }
