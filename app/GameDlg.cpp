@@ -19,6 +19,7 @@
 namespace {
 constexpr UINT_PTR kControlsTimer = 0;
 constexpr UINT kControlsPeriodMs = 500;
+constexpr DWORD kMsPerSecond = 1000;
 
 BOOL IsHighContrastOn()
 {
@@ -44,6 +45,8 @@ BOOL CGameDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
 
+    m_options = ReadGameOptions();
+    m_turns.SetEveryRow(m_options.bEveryRow);
     if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
         CString strAboutMenu;
         strAboutMenu.LoadString(IDS_ABOUTBOX);
@@ -51,6 +54,7 @@ BOOL CGameDlg::OnInitDialog()
             pSysMenu->AppendMenu(MF_SEPARATOR);
             pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
         }
+        AddOptionItems(pSysMenu);
     }
 
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
@@ -88,10 +92,19 @@ RECT CGameDlg::GetPlaceholderRect(int nID) const
 
 void CGameDlg::OnSysCommand(UINT nID, LPARAM lParam)
 {
-    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    switch (nID & 0xFFF0) {
+    case IDM_ABOUTBOX: {
         CAboutDlg dlgAbout;
         dlgAbout.DoModal();
-    } else {
+        break;
+    }
+    case IDM_EVERY_ROW:
+    case IDM_PREVIEW_3:
+    case IDM_PREVIEW_10:
+    case IDM_PREVIEW_30:
+        SetOption(nID & 0xFFF0);
+        break;
+    default:
         CDialog::OnSysCommand(nID, lParam);
     }
 }
@@ -110,6 +123,8 @@ void CGameDlg::OnPaint()
         dc.DrawIcon(x, y, m_hIcon);
         return;
     }
+    // The frame that brings the title screen back tells already where the next deal starts.
+    FinishGame();
     CPaintDC dc(this);
     const CString strStatus = m_worker.GetStatusText();
     m_board.Paint(&dc, strStatus);
@@ -162,14 +177,24 @@ void CGameDlg::OnStart()
         StartWorker();
 }
 
+// The deal's rows and the preview are the worker's to read from the Start on: they are set while no
+// thread of it exists.
 void CGameDlg::StartWorker()
 {
+    m_worker.StopAndWait();
+    FinishGame();
+    m_board.SetDealRows(m_turns.StartGame());
+    m_worker.m_dwPreviewMs = static_cast<DWORD>(m_options.nPreviewSeconds) * kMsPerSecond;
+    m_worker.m_nMissedPairs = 0;
+    m_bGameToFinish = true;
+    m_bStoppedByPlayer = false;
     ++m_nGame;
     m_worker.Start();
 }
 
 void CGameDlg::OnStop()
 {
+    m_bStoppedByPlayer = true;
     m_worker.RequestStop();
 }
 
@@ -224,8 +249,10 @@ void CGameDlg::DoubleClickAt(POINT point)
 
 void CGameDlg::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent == kControlsTimer)
+    if (nIDEvent == kControlsTimer) {
         m_worker.UpdateControls();
+        FinishGame();
+    }
     if (nIDEvent == kReadingTimer)
         ShowReading();
     Default();
@@ -257,7 +284,7 @@ void CGameDlg::ReleaseAt(POINT point)
     } else if (m_board.PtInStop(point)) {
         m_board.m_bInGame = FALSE;
         InvalidateRect(nullptr, TRUE);
-        m_worker.RequestStop();
+        OnStop();
     }
 }
 
@@ -295,5 +322,8 @@ BOOL CGameDlg::DestroyWindow()
     if (m_hWnd)
         AfxSignalProgramEnding();
     m_worker.WaitForEnd();
+    // The last game's misses are kept for the next run, whichever way it ended.
+    if (std::exchange(m_bGameToFinish, false))
+        m_turns.EndGame(m_worker.GetMissedPairs());
     return CDialog::DestroyWindow();
 }

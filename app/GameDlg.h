@@ -1,6 +1,7 @@
 // CGameDlg: the game's one window. Its controls are hidden placeholders that lay out the screen the
 // board draws; the handlers turn mouse input into board and worker operations, and keys into the
-// same handlers (app/GameDlgKeys.cpp); a word file's load begins and ends in app/GameDlgLoad.cpp.
+// same handlers (app/GameDlgKeys.cpp); a word file's load begins and ends in app/GameDlgLoad.cpp;
+// the window menu's options and the list's turns that each game takes are in app/GameDlgOptions.cpp.
 //
 // Threads: every handler runs on the window's thread. The worker changes the board's cards and flags
 // and asks for repaints (worker/GameThread.h); m_bInGame and m_bRunning are atomics; clicks reach the
@@ -9,6 +10,8 @@
 // the list changes on the window's thread, and while a load runs neither Read nor Start begins.
 #pragma once
 
+#include "app/GameOptions.h"
+#include "app/ListTurns.h"
 #include "cards/CardBoard.h"
 #include "core/window/Dialog.h"
 #include "worker/GameThread.h"
@@ -38,6 +41,9 @@ public:
     CGameThread m_worker;
     // The word list named on the command line, read once the window shows; empty for none.
     CString m_strNamedList;
+    // The window menu's, read from the state file when the window opens.
+    GameOptions m_options;
+    CListTurns m_turns;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -54,6 +60,8 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     // The board takes the high-contrast look whenever the desktop asks for it.
     void OnSysColorChange() override;
+    // The options are changed on the title screen only.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     void OnLButtonUp(UINT nFlags, POINT point) override;
     void OnMouseMove(UINT nFlags, POINT point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -81,12 +89,24 @@ private:
     // A press of an item as Return gives it: one of the two above at the item's centre.
     void Press(const AccessibleAction& action);
     void StartWorker();
+    void AddOptionItems(CMenu* pSysMenu);
+    // Whether the menu's items show the options as they are.
+    void ShowOptions(CMenu* pSysMenu) const;
+    void SetOption(UINT nID);
+    // Once the game begun last is over: its misses go to the learner's place. Until a round the
+    // player stopped has ended, it may still be judging a pair.
+    void FinishGame();
+    // The title line as the list and its place now give it, and the strip repainted if it changed.
+    void UpdateTitleLine();
 
     // A double-click counts for a game only when its first press came while that game ran, and it
     // presses a drawn button once: the release that ends it presses nothing.
     unsigned m_nGame = 0;             // the number of the game begun last
     unsigned m_nFirstPressGame = 0;   // the game running at the last plain press; 0 for none
     bool m_bDoubleClickRelease = false;
+    // A game has begun whose end FinishGame has not yet seen; and the player stopped it.
+    bool m_bGameToFinish = false;
+    bool m_bStoppedByPlayer = false;
 
     static inline PaintObserver s_fnPaintObserver = nullptr;
 };

@@ -25,6 +25,7 @@ void CGameDlg::ReadWordList(const CString& strPath)
     if (m_board.m_bInGame || m_loader.IsLoading())
         return;
     m_worker.StopAndWait();
+    FinishGame();
     const std::optional<CString> path = strPath.IsEmpty() ? CWordList::ChooseWordFile(CString()) : strPath;
     if (!path)
         return;
@@ -46,14 +47,17 @@ void CGameDlg::OnWordListLoaded()
         return;
     KillTimer(kReadingTimer);
     // Painted again whether the line showed or not, so that whatever follows the screen (a screen
-    // reader, a test's probe) hears that the load is over.
-    m_board.SetTitleLine(CString());
+    // reader, a test's probe) hears that the load is over; a failed load gives back the list's line.
+    m_board.SetTitleLine(m_turns.GetTitleLine());
     const RECT rcLine = m_board.GetTitleLineRect();
     InvalidateRect(&rcLine, TRUE);
     // Unlike the rest of the game, a file that cannot be read is reported: the list stays as it was,
     // and the player sees which file failed and why. Nothing a load throws may end the program.
     try {
-        m_board.GetWordList()->Replace(m_loader.TakeResult());
+        CWordList* pList = m_board.GetWordList();
+        pList->Replace(m_loader.TakeResult());
+        m_turns.ListLoaded(pList->m_strPath, *pList);
+        UpdateTitleLine();
         AnnounceWordList();
     } catch (const CFileException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
@@ -68,7 +72,7 @@ void CGameDlg::ShowReading()
     const CString strLine = m_loader.IsLoading()
         ? CString("Reading ") + CString(std::filesystem::path(m_loader.GetPath().GetStdString()).filename().string()) +
               CString("\u2026")
-        : CString();
+        : m_turns.GetTitleLine();
     if (m_board.GetTitleLine() == strLine)
         return;
     m_board.SetTitleLine(strLine);

@@ -10,6 +10,11 @@ constexpr UINT IDR_MAINFRAME = 128;
 
 // The About item of the system menu; the platform keeps the low four bits of system commands.
 constexpr UINT IDM_ABOUTBOX = 0x0010;
+// The options above it.
+constexpr UINT IDM_EVERY_ROW = 0x0020;
+constexpr UINT IDM_PREVIEW_3 = 0x0030;
+constexpr UINT IDM_PREVIEW_10 = 0x0040;
+constexpr UINT IDM_PREVIEW_30 = 0x0050;
 
 // The hidden placeholders of the main dialog; their rectangles lay out the drawn screen.
 constexpr int IDC_BOARD = 1000;

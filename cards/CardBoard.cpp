@@ -56,7 +56,8 @@ void CCardBoard::Deal(int nPairs)
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     RemoveAllCards();
     for (int i = 0; i < nPairs; ++i) {
-        CWordEntry* pEntry = m_wordList.GetAt(i);
+        const int nRow = GetDealRow(i + 1);
+        CWordEntry* pEntry = nRow >= 0 ? m_wordList.GetAt(nRow) : nullptr;
         CCard* pFirst = m_cards.AddNew();
         pFirst->m_nPair = i + 1;
         pFirst->SetText(pEntry ? pEntry->GetText2() : CString());
@@ -64,6 +65,17 @@ void CCardBoard::Deal(int nPairs)
         pSecond->m_nPair = i + 1;
         pSecond->SetText(pEntry ? pEntry->GetText1() : CString());
     }
+}
+
+void CCardBoard::SetDealRows(std::vector<int> rows)
+{
+    m_dealRows = std::move(rows);
+}
+
+int CCardBoard::GetDealRow(int nPair) const
+{
+    const std::size_t nIndex = static_cast<std::size_t>(nPair - 1);
+    return nPair >= 1 && nIndex < m_dealRows.size() ? m_dealRows[nIndex] : nPair - 1;
 }
 
 void CCardBoard::Shuffle()

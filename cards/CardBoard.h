@@ -8,7 +8,8 @@
 // lock and never held across a sleep. The card fields and the grid's counts are touched only under
 // it, and so is the cards-removed handler (set by the round, called by RemoveAllCards on either
 // thread), and so is the announcement (Announce on either thread, read by the window's). m_wordList
-// is filled on the window's thread only while no game runs, and read by Deal.
+// is filled on the window's thread only while no game runs, and read by Deal; so are the rows Deal
+// takes (SetDealRows), set by the window only while no worker thread exists.
 #pragma once
 
 #include "cards/Card.h"
@@ -32,6 +33,10 @@ public:
     CWordList* GetWordList();
     void RemoveAllCards();
     void Deal(int nPairs);
+    // The word list's rows for pairs 1, 2, ... of the next deals (words/DealOrder.h); a pair beyond
+    // them takes the row of its own index, as every pair does by default, and a negative row none.
+    void SetDealRows(std::vector<int> rows);
+    int GetDealRow(int nPair) const;
     // No card: nothing to do.
     void Shuffle();
     // Fewer than one column or row does nothing; cards beyond the last cell get an empty rectangle.
@@ -95,4 +100,5 @@ private:
     int m_nGridRows = 0;
     std::function<void()> m_fnCardsRemoved;
     Announcement m_announcement;
+    std::vector<int> m_dealRows;
 };

@@ -1,6 +1,8 @@
 // The rectangle functions of the original platform, with its exclusive right and bottom edges.
 #include "core/Rect.h"
 
+#include <algorithm>
+
 BOOL SetRect(RECT* pRect, int left, int top, int right, int bottom)
 {
     if (!pRect)
@@ -45,4 +47,16 @@ BOOL PtInRect(const RECT* pRect, POINT point)
 BOOL IsRectEmpty(const RECT* pRect)
 {
     return !pRect || pRect->right <= pRect->left || pRect->bottom <= pRect->top;
+}
+
+BOOL IntersectRect(RECT* pDst, const RECT* pSrc1, const RECT* pSrc2)
+{
+    const RECT shared{std::max(pSrc1->left, pSrc2->left), std::max(pSrc1->top, pSrc2->top),
+        std::min(pSrc1->right, pSrc2->right), std::min(pSrc1->bottom, pSrc2->bottom)};
+    if (IsRectEmpty(&shared)) {
+        SetRectEmpty(pDst);
+        return FALSE;
+    }
+    *pDst = shared;
+    return TRUE;
 }

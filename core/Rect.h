@@ -23,3 +23,5 @@ BOOL InflateRect(RECT* pRect, int dx, int dy);
 BOOL OffsetRect(RECT* pRect, int dx, int dy);
 BOOL PtInRect(const RECT* pRect, POINT point);
 BOOL IsRectEmpty(const RECT* pRect);
+// The part two rectangles share; empty, and FALSE, when they share none (edges that only touch).
+BOOL IntersectRect(RECT* pDst, const RECT* pSrc1, const RECT* pSrc2);

@@ -1,5 +1,5 @@
-// The board's items as assistive technology sees them: the title and its buttons, or the cards, Stop
-// and the closing message, each where a frame draws it and pressed as Return presses it.
+// The board's items as assistive technology sees them: the title, its buttons and the line under them,
+// or the cards, Stop and the closing message, each where a frame draws it and pressed as Return presses it.
 #include "cards/CardBoard.h"
 #include "cards/GridLayout.h"
 #include "core/Translate.h"
@@ -105,6 +105,7 @@ std::vector<AccessibleItem> CCardBoard::GetAccessibleItems(const CString& strSta
         }
         items.push_back(std::move(item));
     }
+    // Under the board, below the buttons; read as it is drawn.
     if (!bInGame && !m_strTitleLine.IsEmpty())
         items.push_back(TextItem("title line", AccessibleRole::Label, m_strTitleLine, GetTitleLineRect()));
     // Each announcement is an object of its own, so that a reader speaks it as it shows, even when

@@ -26,6 +26,7 @@ void CScreen::Reset()
     SetRectEmpty(&m_rcExit);
     SetRectEmpty(&m_rcRead);
     m_strTitle = "";
+    m_strTitleLine = "";
     m_bHoverStart = FALSE;
     m_bHoverStop = FALSE;
     m_bHoverExit = FALSE;
@@ -43,6 +44,21 @@ void CScreen::SetBoardRect(RECT rcBoard)
 void CScreen::SetTitle(CString strTitle)
 {
     m_strTitle = std::move(strTitle);
+}
+
+void CScreen::SetTitleLine(const CString& strLine)
+{
+    m_strTitleLine = strLine;
+}
+
+CString CScreen::GetTitleLine() const
+{
+    return m_strTitleLine;
+}
+
+RECT CScreen::GetTitleLineRect() const
+{
+    return RECT{m_rcBoard.left, m_rcStop.top, m_rcStop.right, m_rcStop.bottom};
 }
 
 // Every flag follows the mouse whichever screen shows; leaving the window changes none of them.

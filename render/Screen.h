@@ -3,7 +3,8 @@
 //
 // Threads: the rectangles and the title are written once on the window's thread before the worker
 // first starts and only read afterwards. The hover flags, the keyboard focus, the title line, the
-// look and the surfaces belong to the window's thread. m_bInGame is written by both threads and read by the painting: an atomic.
+// look and the surfaces belong to the window's thread: it sets the line and paints it, so the line
+// needs no lock. m_bInGame is written by both threads and read by the painting: an atomic.
 #pragma once
 
 #include "core/draw/Dc.h"
@@ -27,6 +28,12 @@ public:
 
     void Reset();
     void SetTitle(CString strTitle);
+    // One line of plain text on the title screen, in the strip under the board where Stop shows
+    // during a game; empty draws nothing there. The window repaints once it has set it.
+    void SetTitleLine(const CString& strLine);
+    CString GetTitleLine() const;
+    // The strip: from the board's left edge to Stop's right edge, as high as Stop.
+    RECT GetTitleLineRect() const;
     void UpdateHover(POINT point);
     BOOL PtInStart(POINT point) const;
     BOOL PtInStop(POINT point) const;
@@ -41,12 +48,6 @@ public:
     // The fonts of the title screen, the first frame, found while the program starts.
     static void LoadTitleScreenFontsAhead(int nButtonFontSize);
     void DrawStopButton(CDC* pDC);
-    // A line of the title screen's (what a load is doing), drawn in the strip under the board where
-    // Stop shows during a game, in the buttons' font and colours; nothing while it is empty. The
-    // window repaints GetTitleLineRect when it changes.
-    void SetTitleLine(const CString& strLine);
-    CString GetTitleLine() const;
-    RECT GetTitleLineRect() const;
     void DrawTitleLine(CDC* pDC);
     // The text drawn on a button; empty for anything else.
     static LPCTSTR GetButtonLabel(FocusKind kind);
@@ -69,8 +70,8 @@ public:
     BOOL m_bHoverRead = FALSE;
     std::atomic<BOOL> m_bInGame{FALSE};
     CString m_strTitle;
-    CString m_strTitleLine;
     CKeyFocus m_focus;
+    CString m_strTitleLine;
     // The item the last frame drew the ring round; empty while it does not show. A face-up card's
     // ring goes round its face, which is drawn lifted off this place.
     RECT m_rcFocusRing;

@@ -6,6 +6,8 @@ namespace {
 
 constexpr int kTitleFontSize = 400;
 constexpr int kStopFontSize = 200;
+// The buttons' face, smaller: the strip holds a file name and where the next deal starts.
+constexpr int kTitleLineFontSize = 120;
 // The keyboard's ring: two pixels of the ring's colour along the inside of the item, edged with one
 // pixel on either side, so that it reads on every ground, the board and the buttons, grey backs and
 // white faces, a face's shadow and the window's background round Stop.
@@ -83,30 +85,10 @@ void CScreen::DrawStopButton(CDC* pDC)
         kStopFontSize);
 }
 
-void CScreen::SetTitleLine(const CString& strLine)
-{
-    m_strTitleLine = strLine;
-}
-
-CString CScreen::GetTitleLine() const
-{
-    return m_strTitleLine;
-}
-
-RECT CScreen::GetTitleLineRect() const
-{
-    return RECT{m_rcBoard.left, m_rcStop.top, m_rcStop.right, m_rcStop.bottom};
-}
-
 void CScreen::DrawTitleLine(CDC* pDC)
 {
-    if (m_bInGame || m_strTitleLine.IsEmpty())
-        return;
-    const BoxColors& colors = GetPalette().button;
     CPainter painter(pDC, FALSE);
-    const RECT rc = GetTitleLineRect();
-    painter.DrawBox(rc, colors.crFace, colors.crFace);
-    painter.DrawLabel(rc, m_strTitleLine, kStopFontSize, colors.crText);
+    DrawButton(painter, GetTitleLineRect(), GetPalette().button, m_strTitleLine, kTitleLineFontSize);
 }
 
 void CScreen::DrawMessage(CDC* pDC, CString strText, int nFontSize, COLORREF color)

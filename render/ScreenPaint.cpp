@@ -38,13 +38,24 @@ void CScreen::Paint(CDC* pDC, CString strStatus)
     if (bClipped)
         m_dcBoard.SelectClipRgn(nullptr);
     CopySurface(pDC, m_dcBoard, m_rcBoard);
-    DrawTitleLine(pDC);
-    if (m_bInGame == TRUE) {
+    // The strip under the board holds the title line on the title screen and Stop during a game;
+    // it goes through the Stop button's surface, which spans it.
+    const RECT rcTitleLine = GetTitleLineRect();
+    RECT rcLineRepainted;
+    const BOOL bTitleLine = m_bInGame != TRUE && !m_strTitleLine.IsEmpty() &&
+                            (!bClipped || IntersectRect(&rcLineRepainted, &rcRepaint, &rcTitleLine));
+    if (m_bInGame == TRUE || bTitleLine) {
         // Made when first needed: the title screen, the first frame, has no Stop button.
         if (m_bRecreateStop) {
             CreateSurface(pDC, m_rcStop, m_bmpStop, m_dcStop);
             m_bRecreateStop = FALSE;
         }
+    }
+    if (bTitleLine) {
+        DrawTitleLine(&m_dcStop);
+        CopySurface(pDC, m_dcStop, rcTitleLine);
+    }
+    if (m_bInGame == TRUE) {
         DrawStopButton(&m_dcStop);
         // Nothing of this surface shows outside the button: Stop's ring keeps its outer edge inside.
         if (m_rcFocusRing == m_rcStop)

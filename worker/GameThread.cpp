@@ -1,5 +1,6 @@
-// The game round: five pairs dealt and shown for three seconds, then one queued click per pass of
-// the play loop until the board is empty, then the verdict for two seconds and back to the title.
+// The game round: five pairs dealt and shown for three seconds (or the preview chosen), then one
+// queued click per pass of the play loop until the board is empty, then the verdict for two seconds
+// and back to the title.
 #include "worker/GameThread.h"
 
 #include "render/Announcements.h"
@@ -12,8 +13,9 @@ namespace {
 constexpr int kPairs = 5;
 constexpr int kColumns = 2;
 constexpr int kRows = 5;
+// The layout shown once more a second into the preview; the rest of it follows.
 constexpr DWORD kFirstPreviewMs = 1000;
-constexpr DWORD kSecondPreviewMs = 2000;
+constexpr int kMaxMissedPair = 32;
 constexpr DWORD kAfterTurnMs = 500;
 constexpr DWORD kAfterJudgementMs = 500;
 constexpr DWORD kVerdictMs = 2000;
@@ -40,9 +42,9 @@ private:
 
 CGameThread::CGameThread() = default;
 
-int CGameThread::GetPreviewSeconds()
+int CGameThread::GetPreviewSeconds() const
 {
-    return static_cast<int>((kFirstPreviewMs + kSecondPreviewMs) / 1000);
+    return static_cast<int>(m_dwPreviewMs / 1000);
 }
 
 CGameThread::~CGameThread()
@@ -62,6 +64,7 @@ void CGameThread::Run()
         return;
     m_nMisses = 0;
     m_turned.clear();
+    m_nMissedPairs = 0;
     m_pBoard->RemoveAllCards();
     m_pBoard->Deal(kPairs);
     m_pBoard->LayOut(kColumns, kRows);
@@ -71,7 +74,7 @@ void CGameThread::Run()
     m_pBoard->LayOut(kColumns, kRows);
     Wait(kFirstPreviewMs);
     Invalidate();
-    Wait(kSecondPreviewMs);
+    Wait(m_dwPreviewMs > kFirstPreviewMs ? m_dwPreviewMs - kFirstPreviewMs : 0);
     {
         CSingleLock lock(m_pBoard->GetCardTableLock(), TRUE);
         m_pBoard->TurnAllDown();
@@ -152,6 +155,7 @@ void CGameThread::Evaluate()
             m_pBoard->Announce(TRUE, MatchAnnouncement(strFirst, strSecond, m_pBoard->GetCardCount() / 2));
         } else {
             ++m_nMisses;
+            NoteMissedPairs();
             m_pBoard->TurnAllDown();
             m_pBoard->Announce(TRUE, NoMatchAnnouncement(strFirst, strSecond));
         }
@@ -159,4 +163,24 @@ void CGameThread::Evaluate()
     // The pair gone or both cards down: show it now, not at the next click.
     Invalidate();
     Wait(kAfterJudgementMs);
+}
+
+void CGameThread::NoteMissedPairs()
+{
+    for (int i = 0; i < m_pBoard->GetCardCount(); ++i) {
+        const CCard* pCard = m_pBoard->m_cards.GetAt(i);
+        if (pCard && pCard->m_bFaceUp && pCard->m_nPair >= 1 && pCard->m_nPair <= kMaxMissedPair)
+            m_nMissedPairs.fetch_or(1U << (pCard->m_nPair - 1));
+    }
+}
+
+std::vector<int> CGameThread::GetMissedPairs() const
+{
+    const unsigned nMissed = m_nMissedPairs.load();
+    std::vector<int> pairs;
+    for (int nPair = 1; nPair <= kMaxMissedPair; ++nPair) {
+        if (nMissed & (1U << (nPair - 1)))
+            pairs.push_back(nPair);
+    }
+    return pairs;
 }

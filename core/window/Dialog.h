@@ -117,6 +117,9 @@ protected:
     // The desktop changed its colours or its theme (see SystemParameters.h); the toolkit's own
     // controls follow by themselves.
     virtual void OnSysColorChange();
+    // Just before the menu shows, so that its items can be checked and greyed as things stand; for
+    // the system menu bSysMenu is TRUE.
+    virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     // For assistive technology, asked on the window's thread only once a screen reader looks: what
     // the dialog draws itself, as it would paint it now, and the press of one of those items, which
     // comes on a later turn of the window's loop than the screen reader's request.

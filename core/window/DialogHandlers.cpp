@@ -107,6 +107,7 @@ void CDialog::OnSysColorChange()
 {
     Default();
 }
+void CDialog::OnInitMenuPopup(CMenu*, UINT, BOOL) {}
 
 // A dialog of real controls draws nothing of its own: the toolkit describes its controls.
 std::vector<AccessibleItem> CDialog::GetAccessibleItems()

@@ -410,14 +410,26 @@ void CDialogWindow::ShowSystemMenu(wxPoint point)
 {
     if (!m_pOwner || !m_pOwner->m_pImpl->pSystemMenu)
         return;
+    // As the platform sends WM_INITMENUPOPUP: the dialog checks and greys its items first.
+    CMenu* pSystemMenu = m_pOwner->m_pImpl->pSystemMenu.get();
+    Dispatch([pSystemMenu](CDialog* pDialog) { pDialog->OnInitMenuPopup(pSystemMenu, 0, TRUE); });
+    if (!m_pOwner || !m_pOwner->m_pImpl->pSystemMenu)
+        return;
     // wx item ids must stay below 0x8000, which SC_CLOSE is not: items go by their position.
     const std::vector<MenuItem>& items = m_pOwner->m_pImpl->pSystemMenu->GetItems();
     wxMenu menu;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].nFlags & MF_SEPARATOR)
+        const MenuItem& item = items[i];
+        if (item.nFlags & MF_SEPARATOR) {
             menu.AppendSeparator();
-        else
-            menu.Append(kFirstMenuItem + static_cast<int>(i), WxTextFromBytes(items[i].strText));
+            continue;
+        }
+        const wxItemKind kind =
+            (item.nFlags & MFT_RADIOCHECK) ? wxITEM_RADIO : (item.bCheckItem ? wxITEM_CHECK : wxITEM_NORMAL);
+        wxMenuItem* pItem = menu.Append(kFirstMenuItem + static_cast<int>(i), WxTextFromBytes(item.strText), wxString(), kind);
+        if (kind != wxITEM_NORMAL)
+            pItem->Check((item.nFlags & MF_CHECKED) != 0);
+        pItem->Enable((item.nFlags & MF_GRAYED) == 0);
     }
     // The menu holds the window's thread in a loop of its own, and the input, until it goes.
     m_bMenuOpen = true;

@@ -567,8 +567,9 @@ TEST_F(GameDlgTest, WhileALoadReads_ReadAndStartWaitAndTheTitleLineSaysWhat)
 
     pGate->Open();
     m_dlg.RunPosted();
-    EXPECT_TRUE(m_dlg.m_board.GetTitleLine().IsEmpty());
-    EXPECT_TRUE(titleLineItems().empty());
+    // The line now names the list read, in place of what the load was doing.
+    EXPECT_EQ(m_dlg.m_board.GetTitleLine(), CString("animals.csv \u00b7 2 rows"));
+    EXPECT_EQ(titleLineItems(), std::vector<std::string>{"animals.csv \u00b7 2 rows"});
     EXPECT_TRUE(m_boxes.empty());
     ASSERT_NE(m_dlg.m_board.GetWordList()->GetAt(1), nullptr);
     EXPECT_EQ(m_dlg.m_board.GetWordList()->GetAt(1)->GetText2(), CString("cat"));

@@ -409,8 +409,10 @@ TEST_F(LoadWindowTest, SlowLoad_WindowAnswersMeanwhileAndSaysItIsReading)
     EXPECT_EQ(m_probe.strScreen, "title") << "Start began a game during the load";
     EXPECT_TRUE(OtherWindows().empty()) << "Read opened the chooser during the load";
 
-    ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return !probe.bLoading && probe.strTitleLine.empty(); }))
-        << "the load never ended, or its line stayed";
+    // Once the words are in, the line names the list instead.
+    ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
+        return !probe.bLoading && probe.strTitleLine.starts_with("animals.csv \u00b7 ");
+    })) << "the load never ended, or its line stayed";
     std::cout << "[ FIGURE   ] the load took " << MillisecondsSince(launched) << " ms from the launch\n";
     EXPECT_TRUE(OtherWindows().empty()) << "a box or the chooser";
     EXPECT_EQ(StartAndReadTheCards(), kAnimalCards);

@@ -86,6 +86,36 @@ TEST_F(CardBoardTest, Deal_ReplacesEveryCardOfTheLastDeal)
     }
 }
 
+TEST_F(CardBoardTest, Deal_OfTheRowsGiven_PutsEachRowOnItsPair)
+{
+    for (int i = 0; i < 8; ++i) {
+        const std::string n = std::to_string(i);
+        board.GetWordList()->AddEntry(("right" + n).c_str(), ("left" + n).c_str(), "", "", "");
+    }
+    struct Case {
+        std::vector<int> rows;
+        std::vector<std::string> lefts;  // pair 1 to 5's first card; its partner has the same row
+        const char* pszWhy;
+    } cases[] = {
+        {{}, {"left0", "left1", "left2", "left3", "left4"}, "none given: the first five, as by default"},
+        {{5, 6, 7, 0, 1}, {"left5", "left6", "left7", "left0", "left1"}, "a deal round the end of the list"},
+        {{3, -1, 9}, {"left3", "", "", "left3", "left4"}, "no row, a row past the list, and pairs beyond the rows given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        board.SetDealRows(c.rows);
+        board.Deal(5);
+        const std::vector<CCard*> cards = Cards();
+        ASSERT_EQ(cards.size(), 10U);
+        for (int nPair = 1; nPair <= 5; ++nPair) {
+            const std::string& left = c.lefts[nPair - 1];
+            EXPECT_EQ(cards[2 * nPair - 2]->GetText().GetStdString(), left);
+            EXPECT_EQ(cards[2 * nPair - 1]->GetText().GetStdString(), left.empty() ? "" : "right" + left.substr(4));
+            EXPECT_EQ(cards[2 * nPair - 1]->m_nPair, nPair);
+        }
+    }
+}
+
 TEST_F(CardBoardTest, LayOut_TwoByFive_PutsEachDealtPairSideBySideInItsRow)
 {
     board.Deal(5);

@@ -35,3 +35,23 @@ TEST(Rect, InflateAndOffset_MoveEveryEdge)
     OffsetRect(&rc, -3, -3);
     EXPECT_EQ(rc, (RECT{12, 12, 202, 92}));
 }
+
+TEST(Rect, Intersect_IsTheSharedPartAndNothingForEdgesThatTouch)
+{
+    struct Case {
+        RECT a, b, shared;
+        BOOL bShared;
+        const char* pszWhy;
+    } cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 20, 20}, {5, 5, 10, 10}, TRUE, "overlapping corners"},
+        {{0, 0, 10, 10}, {2, 2, 4, 4}, {2, 2, 4, 4}, TRUE, "one inside the other"},
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, {}, FALSE, "the right edge is outside"},
+        {{0, 0, 10, 10}, {}, {}, FALSE, "an empty one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        RECT shared{1, 1, 2, 2};
+        EXPECT_EQ(IntersectRect(&shared, &c.a, &c.b), c.bShared);
+        EXPECT_EQ(shared, c.shared);
+    }
+}

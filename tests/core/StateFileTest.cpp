@@ -75,7 +75,8 @@ TEST_F(StateFileTest, Parse_TakesOnlyAWholeLineForAnAbsoluteFolder)
         {"folder=\n", std::nullopt, "no folder"},
         {"folder=relative\n", std::nullopt, "not from the root"},
         {"folder=/a\nfolder=/b\n", std::nullopt, "two folders: not written by us"},
-        {"folder=/a\nsize=3\n", std::nullopt, "an unknown line"},
+        {"folder=/a\nsize=3\n", "/a", "another key's line is no concern of the folder's"},
+        {"junk\nfolder=/a\n", "/a", "a damaged line leaves the others readable"},
         {"folder=/a\\t\n", std::nullopt, "an unknown escape"},
         {"folder=/a\\\n", std::nullopt, "a backslash at the end"},
         {std::string("folder=/a\0b\n", 12), std::nullopt, "a zero byte"},
@@ -85,6 +86,78 @@ TEST_F(StateFileTest, Parse_TakesOnlyAWholeLineForAnAbsoluteFolder)
         SCOPED_TRACE(c.pszWhy);
         EXPECT_EQ(ParseLastFolder(c.text), c.folder);
     }
+}
+
+// What this version wrote before it had more than the folder, byte for byte.
+constexpr const char* kOlderStateFile =
+    "# The folder Twinflip's file chooser opens in, the one a word list was read from last.\n"
+    "folder=/home/a/lists\n";
+
+TEST_F(StateFileTest, GetValue_ReadsOneKeyWhateverElseTheFileHolds)
+{
+    struct Case {
+        std::string text;
+        const char* pszKey;
+        std::optional<std::string> value;
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {kOlderStateFile, "folder", "/home/a/lists", "an older file reads as it did"},
+        {kOlderStateFile, "every-row", std::nullopt, "and sets no option"},
+        {"folder=/a\nevery-row=1\npreview-seconds=10\n", "preview-seconds", "10", "one key among others"},
+        {"every-row=1", "every-row", std::nullopt, "its line cut short"},
+        {"every-row=1\nevery-row=0\n", "every-row", std::nullopt, "twice: neither counts"},
+        {"every-row=\\q\nfolder=/a\n", "every-row", std::nullopt, "a damaged value"},
+        {"every-row=\\q\nfolder=/a\n", "folder", "/a", "which leaves the next line readable"},
+        {"Every-Row=1\n", "every-row", std::nullopt, "keys are lower case"},
+        {"# every-row=1\n", "every-row", std::nullopt, "a comment sets nothing"},
+        {"every-rows=1\n", "every-row", std::nullopt, "a longer key is another key"},
+        {"every-row=a=b\n", "every-row", "a=b", "the value runs to the line's end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        EXPECT_EQ(GetStateValue(c.text, c.pszKey), c.value);
+    }
+}
+
+TEST_F(StateFileTest, SetValue_ChangesOneLineAndKeepsTheRest)
+{
+    struct Case {
+        std::string text;
+        const char* pszKey;
+        const char* pszValue;
+        std::string expected;
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {"", "every-row", "1", "every-row=1\n", "into nothing"},
+        {kOlderStateFile, "every-row", "1", std::string(kOlderStateFile) + "every-row=1\n", "an older file grows a line"},
+        {"a=1\nfolder=/x\nb=2\n", "folder", "/y", "a=1\nfolder=/y\nb=2\n", "in its own place"},
+        {"folder=/x\nfolder=/z\n", "folder", "/y", "folder=/y\n", "a key given twice is given once"},
+        {"# note\nlater-key=kept\n", "preview-seconds", "30", "# note\nlater-key=kept\npreview-seconds=30\n",
+         "a comment and a later version's key are kept"},
+        {"junk\n\nfolder=/x\ncut", "every-row", "0", "folder=/x\nevery-row=0\n", "damaged lines are dropped"},
+        {"", "folder", "/a\\b\nc", "folder=/a\\\\b\\nc\n", "the value escaped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        const std::string text = SetStateValue(c.text, c.pszKey, c.pszValue);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(GetStateValue(text, c.pszKey), c.pszValue);
+    }
+}
+
+TEST_F(StateFileTest, Write_OfTheFolder_KeepsTheOptionsAndTheOptionsKeepTheFolder)
+{
+    const std::filesystem::path file = StateFilePathFromEnvironment();
+    ASSERT_TRUE(WriteLastFolder(file, "/first"));
+    ASSERT_TRUE(AfxSetStateValue("every-row", "1"));
+    ASSERT_TRUE(WriteLastFolder(file, "/second"));
+    ASSERT_TRUE(AfxSetStateValue("preview-seconds", "10"));
+
+    EXPECT_EQ(ReadLastFolder(file), "/second");
+    EXPECT_EQ(AfxGetStateValue("every-row"), "1");
+    EXPECT_EQ(AfxGetStateValue("preview-seconds"), "10");
 }
 
 TEST_F(StateFileTest, Write_ReplacesTheFileWholeAndLeavesNothingBeside)

@@ -197,6 +197,20 @@ const Screen kScreens[] = {
         {"label 'Twinflip' 50,20-350,100", "push button 'Read' 100,150-300,190 release 200,170",
             "push button 'Start' 100,200-300,240 release 200,220 FOCUSED",
             "push button 'Exit' 100,250-300,290 release 200,270"}},
+    {"a list loaded: the title line, last, read where it is drawn under the board",
+        [](CCardBoard& board) { board.SetTitleLine("animals.csv · 18 rows"); },
+        "",
+        {"label 'Twinflip' 50,20-350,100", "push button 'Read' 100,150-300,190 release 200,170",
+            "push button 'Start' 100,200-300,240 release 200,220", "push button 'Exit' 100,250-300,290 release 200,270",
+            "label 'animals.csv · 18 rows' 0,510-400,550"}},
+    {"and during a game none: Stop has the strip",
+        [](CCardBoard& board) {
+            board.SetTitleLine("animals.csv · 18 rows");
+            StartGame(board);
+            board.RemoveAllCards();
+        },
+        "",
+        {kStopLine}},
 };
 
 TEST(CardBoardAccessibleTest, GetAccessibleItems_EachScreen_DescribesWhatIsDrawn)

@@ -37,6 +37,12 @@ std::optional<Probe> ReadProbe(const std::filesystem::path& path)
             card.bFaceUp = nFaceUp != 0;
             std::getline(fields >> std::ws, card.strText);
             probe.cards.push_back(card);
+        } else if (key == "options") {
+            int nEveryRow = 0;
+            fields >> nEveryRow >> probe.nPreviewSeconds;
+            probe.bEveryRow = nEveryRow != 0;
+        } else if (key == "preview") {
+            fields >> probe.nPreviewMs;
         } else if (key == "client") {
             fields >> probe.client.x >> probe.client.y;
         } else {

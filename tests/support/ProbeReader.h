@@ -31,6 +31,10 @@ struct Probe {
     POINT client{};
     // board, title, start, stop, exit, read, ring, titleline
     std::map<std::string, RECT> rects;
+    // The window menu's options, and the preview the round was given for the game begun last.
+    bool bEveryRow = false;
+    int nPreviewSeconds = 0;
+    long nPreviewMs = 0;
     std::vector<ProbeCard> cards;
 };
 

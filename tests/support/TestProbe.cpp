@@ -98,6 +98,9 @@ void WriteTestProbe(CGameDlg& dlg, const CString& strStatus)
     PutRect(pFile, "read", dlg.m_board.m_rcRead);
     PutRect(pFile, "ring", dlg.m_board.m_rcFocusRing);
     PutRect(pFile, "titleline", dlg.m_board.GetTitleLineRect());
+    std::fprintf(pFile, "options %d %d\n", dlg.m_options.bEveryRow ? 1 : 0, dlg.m_options.nPreviewSeconds);
+    // What the round was given for the game begun last: written before its thread, read after.
+    std::fprintf(pFile, "preview %lu\n", static_cast<unsigned long>(dlg.m_worker.m_dwPreviewMs));
     int nCards = 0;
     int nFaceUp = 0;
     std::string strLayout;  // the pairs in list order, which is the order of the cells

@@ -349,7 +349,7 @@ TEST_F(GameThreadTest, Play_AnnouncesEachTurnInOrder)
         EXPECT_EQ(told, expected);
         window.m_onInvalidate = nullptr;
     }
-    EXPECT_EQ(CGameThread::GetPreviewSeconds(), 3) << "the preview's two waits, as the deal announces them";
+    EXPECT_EQ(game.GetPreviewSeconds(), 3) << "the default preview, as the deal announces it";
 }
 
 TEST_F(GameThreadTest, Stop_InThePreview_EndsItAtOnceLeavesTheCardsAndDropsTheClicks)
@@ -453,6 +453,55 @@ TEST_F(GameThreadTest, StopInEachPhaseThenStart_EndsTheOldRoundAtOnceAndDealsThe
         EXPECT_EQ(game.m_nMostActive, 1) << "never two rounds at once";
     }
     EXPECT_EQ(game.m_nRuns, 8);
+}
+
+TEST_F(GameThreadTest, ThePreviewChosen_KeepsTheCardsUpThatLongFromTheDeal)
+{
+    struct Case {
+        DWORD dwPreviewMs;
+        const char* pszPreview;
+    } cases[] = {
+        {CGameThread::kDefaultPreviewMs, "I S1000 I S2000 I"},
+        {10000, "I S1000 I S9000 I"},
+        {30000, "I S1000 I S29000 I"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszPreview);
+        trace.Clear();
+        game.m_dwPreviewMs = c.dwPreviewMs;
+        board.m_bInGame = TRUE;
+        game.Start();
+        ASSERT_TRUE(trace.WaitForText(c.pszPreview)) << trace.Text();
+        EXPECT_EQ(board.GetFaceUpCount(), 0);
+        board.RemoveAllCards();
+        game.WaitForEnd();
+    }
+    EXPECT_EQ(std::string(kPreview), cases[0].pszPreview) << "three seconds unless chosen otherwise";
+}
+
+TEST_F(GameThreadTest, AMiss_ReportsBothOfItsPairs)
+{
+    struct Case {
+        const char* why;
+        std::vector<Click> opening;
+        std::vector<int> missedPairs;
+    } cases[] = {
+        {"no miss", {}, {}},
+        {"one miss: both its pairs", {OnCard(4, 0), OnCard(2, 1)}, {2, 4}},
+        {"two misses sharing a pair", {OnCard(1, 0), OnCard(5, 0), OnCard(5, 1), OnCard(3, 0)}, {1, 3, 5}},
+        {"a card turned back is no miss", {OnCard(4, 0), OnCard(4, 0)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<Click> clicks = c.opening;
+        for (const Click& click : PerfectRun())
+            clicks.push_back(click);
+        onFirstPreview = [&] { Queue(clicks); };
+
+        Play();
+
+        EXPECT_EQ(game.GetMissedPairs(), c.missedPairs);
+    }
 }
 
 TEST_F(GameThreadTest, RemoveAllCards_ByTheWindowDuringPlay_EndsTheGameWithItsVerdict)
