@@ -171,7 +171,6 @@ std::string DecodeCodePage932(std::string_view bytes, std::size_t* pnInvalid)
     return result;
 }
 
-namespace {
 void AppendUtf8(std::string& out, char32_t code)
 {
     if (code < 0x80) {
@@ -191,6 +190,7 @@ void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
+namespace {
 // Bytes 80 to 9F of Windows-1252; 0 where the code page assigns nothing. The rest is Latin-1.
 constexpr std::array<char16_t, 32> kWindows1252High = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,

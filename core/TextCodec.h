@@ -20,6 +20,9 @@ struct Utf8Census {
 };
 Utf8Census CountUtf8(std::string_view bytes);
 
+// A code point (at most U+10FFFF) appended as UTF-8.
+void AppendUtf8(std::string& out, char32_t code);
+
 // Valid UTF-8 sequences as they are, each byte of an invalid one as U+FFFD: what a text shows.
 std::string ReplaceInvalidUtf8(std::string_view bytes);
 

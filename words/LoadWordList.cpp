@@ -11,7 +11,8 @@
 
 namespace {
 constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-constexpr const char* kDialogFilter = "CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||";
+constexpr const char* kDialogFilter =
+    "CsvFiles(*.csv)|*.csv|Word lists (*.csv *.tsv *.txt *.kvtml)|*.csv;*.tsv;*.txt;*.kvtml|AllFiles(*.*)|*.*||";
 // Read only, text mode.
 constexpr UINT kOpenFlags = 0;
 
@@ -34,14 +35,14 @@ CWordEntry::CellEnds CellEndsOf(std::string_view line, char chSeparator)
 // end; a text whose lines are all empty gives none, as a table without columns has no rows. The byte
 // after each cell an entry holds becomes a zero byte, so that the cell is shared as a string.
 std::vector<CWordEntry> MakeEntries(
-    CSharedText& shared, std::size_t nLines, char chSeparator, int nRowLimit, std::size_t nMaxRows)
+    CSharedText& shared, std::size_t nLines, char chSeparator, char chRowEnd, int nRowLimit, std::size_t nMaxRows)
 {
     std::string& text = *shared.GetIfAlone();
     const std::size_t nWanted = nRowLimit > 0 ? std::min(static_cast<std::size_t>(nRowLimit), nMaxRows) : nLines;
     std::vector<CWordEntry> entries;
     entries.reserve(nWanted);
     bool bAnyField = false;
-    ForEachLine(text, [&](std::string_view line) {
+    ForEachRow(text, chRowEnd, [&](std::string_view line) {
         bAnyField = bAnyField || !line.empty();
         if (entries.size() >= nWanted)
             return;
@@ -99,7 +100,7 @@ void CWordList::LoadFromFile(CStdioFile& file, const CString& strPath, int nRowL
     try {
         text.Read(file, limits);
         shared = CSharedText(std::move(*text.m_pText));
-        entries = MakeEntries(shared, text.m_nLines, text.m_chSeparator, nRowLimit, limits.nMaxRows);
+        entries = MakeEntries(shared, text.m_nLines, text.m_chSeparator, text.m_chRowEnd, nRowLimit, limits.nMaxRows);
         strNewPath = strPath;
     } catch (const std::bad_alloc&) {
         throw CFileException(ENOMEM, strPath);
