@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include <libxml/SAX2.h>
+#include <libxml/tree.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 
@@ -90,7 +91,7 @@ void OnText(void* pUserData, const xmlChar* pText, int nLength)
 
 void OnEntityDeclaration(void* pUserData, const xmlChar* pszName, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
-    Refuse(ReadingOf(pUserData), "declares the entity " + std::string(View(pszName)) + "; entities are not read");
+    Refuse(ReadingOf(pUserData), "the entity " + std::string(View(pszName)) + " is declared; entities are not read");
 }
 
 void OnUnparsedEntityDeclaration(void* pUserData, const xmlChar* pszName, const xmlChar*, const xmlChar*, const xmlChar*)
@@ -100,7 +101,7 @@ void OnUnparsedEntityDeclaration(void* pUserData, const xmlChar* pszName, const 
 
 void OnReference(void* pUserData, const xmlChar* pszName)
 {
-    Refuse(ReadingOf(pUserData), "refers to the entity " + std::string(View(pszName)) + "; entities are not read");
+    Refuse(ReadingOf(pUserData), "the entity " + std::string(View(pszName)) + " is referred to; entities are not read");
 }
 
 void OnError(void* pUserData, xmlErrorPtr pError)
@@ -138,6 +139,9 @@ std::optional<CXmlFault> ReadXml(std::string_view bytes, CXmlHandler& handler)
     // The library's global tables are set up once, from whichever thread reads first.
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
+    // The parser takes no empty buffer; its word for one.
+    if (bytes.empty())
+        return CXmlFault{1, "Document is empty"};
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         return CXmlFault{0, "the document is too large"};
 
@@ -155,6 +159,11 @@ std::optional<CXmlFault> ReadXml(std::string_view bytes, CXmlHandler& handler)
     xmlParseDocument(reading.pContext);
     const bool bWellFormed = reading.pContext->wellFormed != 0;
     reading.pContext->sax = pDefaultSax;
+    // Some declarations make the parser start a document of its own even for a SAX reader.
+    if (reading.pContext->myDoc) {
+        xmlFreeDoc(reading.pContext->myDoc);
+        reading.pContext->myDoc = nullptr;
+    }
     xmlFreeParserCtxt(reading.pContext);
 
     if (reading.pException)

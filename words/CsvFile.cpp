@@ -56,18 +56,20 @@ CCsvFile::~CCsvFile()
 BOOL CCsvFile::Parse()
 {
     Clear();
-    // The lines as a text-mode read gives them, joined again: a quoted field may run over several, and
-    // the layout is decided on the whole file. Counted wide: a file of more lines than an int holds is
-    // refused, not wrapped around.
+    // The whole text, up to a Ctrl-Z: a quoted field may run over several lines, and the layout is
+    // decided on the whole file. The cutter takes lines as a text-mode read gives them.
     std::string text;
-    CString strLine;
-    std::size_t nLines = 0;
-    while (ReadString(strLine)) {
-        if (++nLines > static_cast<std::size_t>(INT_MAX))
-            throw CFileException(EFBIG, GetFilePath());
-        text.append(strLine.GetView());
-        text += '\n';
+    constexpr std::size_t kBlock = 256 * 1024;
+    Seek(0, CStdioFile::begin);
+    for (;;) {
+        const std::size_t nHave = text.size();
+        text.resize(nHave + kBlock);
+        const UINT nRead = Read(text.data() + nHave, static_cast<UINT>(kBlock));
+        text.resize(nHave + nRead);
+        if (nRead < kBlock)
+            break;
     }
+    text.resize(std::min(text.find('\x1A'), text.size()));
     const CCsvLayout layout = DecideCsvLayout(text, GetFilePath().GetView());
 
     // One pass counts the rows, a second fills the cells.
@@ -79,7 +81,10 @@ BOOL CCsvFile::Parse()
             if (nRows == 0)
                 nFirstRowFields = nColumn + 1;
         },
-        [&] { ++nRows; });
+        [&] { nRows += nRows < INT_MAX ? 1 : 0; });
+    // Counted wide: more rows than an int holds is refused, not wrapped around.
+    if (nRows == INT_MAX)
+        throw CFileException(EFBIG, GetFilePath());
     m_nRowCount = nRows;
     // The first row's columns exist even when its fields are all empty.
     for (int k = 0; k < nFirstRowFields; ++k)

@@ -1,13 +1,13 @@
 // Tests of SplitLine and CCsvFile: fields, quoting, the table's shape, cells made on demand and read errors.
 #include "words/CsvFile.h"
 
+#include "tests/support/PeakResident.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -241,13 +241,6 @@ TEST_F(CsvFileTest, Parse_WhenAReadFails_ThrowsTheSystemsReasonAndClearsAfterwar
     reader.Clear();
     EXPECT_EQ(reader.GetColumnCount(), 0);
     EXPECT_EQ(reader.GetMaxRows(), 0);
-}
-
-long PeakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 // 100 000 columns over 100 001 rows would be 10^10 cells if every cell were kept.
