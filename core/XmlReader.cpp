@@ -1,7 +1,8 @@
-// ReadXml over libxml2's SAX2 interface: only the callbacks for elements, texts, entity declarations and
+// ReadXml over libxml2's SAX2 push parser: only the callbacks for elements, texts, entity declarations and
 // entity references are set, so libxml2 keeps no entity and builds no tree.
 #include "core/XmlReader.h"
 
+#include <algorithm>
 #include <climits>
 #include <exception>
 #include <mutex>
@@ -9,7 +10,6 @@
 #include <libxml/SAX2.h>
 #include <libxml/tree.h>
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
 namespace {
 
@@ -22,9 +22,10 @@ struct CReading {
     bool bStopped = false;
 };
 
-CReading& ReadingOf(void* pUserData)
+// The callbacks are given the parser's context, which carries the reading.
+CReading& ReadingOf(void* pContext)
 {
-    return *static_cast<CReading*>(pUserData);
+    return *static_cast<CReading*>(static_cast<xmlParserCtxtPtr>(pContext)->_private);
 }
 
 std::string_view View(const xmlChar* psz)
@@ -139,7 +140,7 @@ std::optional<CXmlFault> ReadXml(std::string_view bytes, CXmlHandler& handler)
     // The library's global tables are set up once, from whichever thread reads first.
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
-    // The parser takes no empty buffer; its word for one.
+    // An empty document, in the parser's own words for one.
     if (bytes.empty())
         return CXmlFault{1, "Document is empty"};
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
@@ -147,18 +148,27 @@ std::optional<CXmlFault> ReadXml(std::string_view bytes, CXmlHandler& handler)
 
     CReading reading;
     reading.pHandler = &handler;
-    reading.pContext = xmlCreateMemoryParserCtxt(bytes.data(), static_cast<int>(bytes.size()));
+    // Fed in blocks to the push parser, which keeps no copy of the whole document: its memory readers
+    // copy it first. The first bytes only tell the encoding.
+    constexpr std::size_t kBlock = 256 * 1024;
+    constexpr std::size_t kEncodingBytes = 4;
+    xmlSAXHandler sax = MakeHandler();
+    const std::size_t nFirst = std::min(bytes.size(), kEncodingBytes);
+    reading.pContext = xmlCreatePushParserCtxt(&sax, nullptr, bytes.data(), static_cast<int>(nFirst), nullptr);
     if (!reading.pContext)
         throw std::bad_alloc();
-    xmlSAXHandler sax = MakeHandler();
-    xmlSAXHandlerPtr pDefaultSax = reading.pContext->sax;
-    reading.pContext->sax = &sax;
-    reading.pContext->userData = &reading;
+    reading.pContext->_private = &reading;
     // No network, and none of the options that load a DTD or substitute entities.
     xmlCtxtUseOptions(reading.pContext, XML_PARSE_NONET);
-    xmlParseDocument(reading.pContext);
+    for (std::size_t nDone = nFirst; reading.pContext->instate != XML_PARSER_EOF;) {
+        const std::size_t nBlock = std::min(bytes.size() - nDone, kBlock);
+        const bool bLast = nDone + nBlock == bytes.size();
+        xmlParseChunk(reading.pContext, bytes.data() + nDone, static_cast<int>(nBlock), bLast ? 1 : 0);
+        nDone += nBlock;
+        if (bLast)
+            break;
+    }
     const bool bWellFormed = reading.pContext->wellFormed != 0;
-    reading.pContext->sax = pDefaultSax;
     // Some declarations make the parser start a document of its own even for a SAX reader.
     if (reading.pContext->myDoc) {
         xmlFreeDoc(reading.pContext->myDoc);

@@ -104,10 +104,10 @@ TEST_F(KvtmlFileTest, FilesThatAreNoKvtml2_AreRefusedNamingTheFileAndTheLineOfTh
     };
     const Case cases[] = {
         {"a file cut short", Kvtml(Entry({{0, "dog"}})).substr(0, Kvtml(Entry({{0, "dog"}})).find("dog") + 3),
-            " cannot be read: line 8: Premature end of data in tag text line 8"},
+            " cannot be read: line 8: Extra content at the end of the document"},
         {"a mismatched end tag", "<?xml version=\"1.0\"?>\n<kvtml version=\"2.0\">\n<entries>\n<entry>\n</entries>\n</kvtml>\n",
             " cannot be read: line 5: Opening and ending tag mismatch: entry line 4 and entries"},
-        {"not XML at all", "dog,inu\n", " cannot be read: line 1: Start tag expected, '<' not found"},
+        {"not XML at all", "dog,inu\n", " cannot be read: line 1: Document is empty"},
         {"XML of another kind", "<?xml version=\"1.0\"?>\n<html><body/></html>\n",
             " is not a KVTML file: its outermost element is <html>"},
         {"KVTML 1", "<?xml version=\"1.0\"?>\n<kvtml encoding=\"UTF-8\"><e><o>dog</o><t>inu</t></e></kvtml>\n",
