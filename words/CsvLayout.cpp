@@ -74,18 +74,20 @@ char ChooseSeparator(std::string_view body, std::string_view strFileName)
 {
     if (EndsWithNoCase(strFileName, ".tsv") || EndsWithNoCase(strFileName, ".tab"))
         return '\t';
-    const CSeparatorCount commas = Count(body, ',');
-    if (!commas.bAny) {
-        if (Count(body, '\t').bAny)
-            return '\t';
-        return Count(body, ';').bAny ? ';' : ',';
-    }
-    if (commas.bLinesUp)
+    // Without quotes a separator anywhere is one outside them, and a scan for it is enough.
+    const bool bQuotes = body.find('"') != std::string_view::npos;
+    auto any = [&](char ch) { return bQuotes ? Count(body, ch).bAny : body.find(ch) != std::string_view::npos; };
+    if (!any(','))
+        return any('\t') ? '\t' : any(';') ? ';' : ',';
+    // Only tabs or semicolons that line up turn a file with commas; most files have neither.
+    const bool bTabs = any('\t');
+    const bool bSemicolons = any(';');
+    if ((!bTabs && !bSemicolons) || Count(body, ',').bLinesUp)
         return ',';
-    for (char chOther : {'\t', ';'}) {
-        if (Count(body, chOther).LinesUpInColumns())
-            return chOther;
-    }
+    if (bTabs && Count(body, '\t').LinesUpInColumns())
+        return '\t';
+    if (bSemicolons && Count(body, ';').LinesUpInColumns())
+        return ';';
     return ',';
 }
 
