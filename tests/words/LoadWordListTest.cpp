@@ -563,6 +563,8 @@ TEST_F(LoadWordListTest, QuotesAndFlashcardExports_GiveTheTextsTheCardsShow)
         {"an export with markup", "#separator:tab\n#html:true\ndog\t<b>le chien</b>&nbsp;<i>m.</i>\n"
             "to go\taller<br>partir\nsmall\t<div>petit</div><div>&lt;3 &amp; &#233;&#x2764;</div>\n",
             {{"dog", "le chien\xC2\xA0m."}, {"to go", "aller\npartir"}, {"small", "petit\n<3 & \xC3\xA9\xE2\x9D\xA4"}}},
+        {"an entity for a control character, or none at all, stays as written", "#html:true\n"
+            "a,&#0;&#26;&#xD800;&bogus;&amp\n", {{"a", "&#0;&#26;&#xD800;&bogus;&amp"}}},
         {"without #html:true markup is text", "#separator:tab\n#html:false\ndog\t<b>chien</b>\n", {{"dog", "<b>chien</b>"}}},
         {"the guid, note type, deck and tags columns are skipped", "#separator:Pipe\n#guid column:1\n"
             "#notetype column:2\n#deck column:3\n#tags column:6\nid1|Basic|French|dog|le chien|animal\n",
