@@ -149,18 +149,16 @@ std::optional<CXmlFault> ReadXml(std::string_view bytes, CXmlHandler& handler)
     CReading reading;
     reading.pHandler = &handler;
     // Fed in blocks to the push parser, which keeps no copy of the whole document: its memory readers
-    // copy it first. The first bytes only tell the encoding.
+    // copy it first. Nothing is given at its creation, so that every callback finds the reading.
     constexpr std::size_t kBlock = 256 * 1024;
-    constexpr std::size_t kEncodingBytes = 4;
     xmlSAXHandler sax = MakeHandler();
-    const std::size_t nFirst = std::min(bytes.size(), kEncodingBytes);
-    reading.pContext = xmlCreatePushParserCtxt(&sax, nullptr, bytes.data(), static_cast<int>(nFirst), nullptr);
+    reading.pContext = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
     if (!reading.pContext)
         throw std::bad_alloc();
     reading.pContext->_private = &reading;
     // No network, and none of the options that load a DTD or substitute entities.
     xmlCtxtUseOptions(reading.pContext, XML_PARSE_NONET);
-    for (std::size_t nDone = nFirst; reading.pContext->instate != XML_PARSER_EOF;) {
+    for (std::size_t nDone = 0; reading.pContext->instate != XML_PARSER_EOF;) {
         const std::size_t nBlock = std::min(bytes.size() - nDone, kBlock);
         const bool bLast = nDone + nBlock == bytes.size();
         xmlParseChunk(reading.pContext, bytes.data() + nDone, static_cast<int>(nBlock), bLast ? 1 : 0);
