@@ -1,4 +1,4 @@
-// Texts to UTF-8: checking UTF-8, code page 932 through glibc's iconv, UTF-16 by hand.
+// Texts to UTF-8: checking UTF-8, code page 932 through glibc's iconv, Windows-1252 and UTF-16 by hand.
 #include "core/TextCodec.h"
 
 #include <algorithm>
@@ -12,8 +12,25 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the UTF-8 sequence at the start of bytes, or 0 when it is not a valid one
-// (overlong forms, surrogates and values past U+10FFFF are not).
+class CIconv {
+public:
+    CIconv() : m_cd(iconv_open("UTF-8", "CP932")) {}
+    CIconv(const CIconv&) = delete;
+    CIconv& operator=(const CIconv&) = delete;
+    ~CIconv()
+    {
+        if (IsOpen())
+            iconv_close(m_cd);
+    }
+    bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return m_cd; }
+
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
 std::size_t Utf8SequenceLength(std::string_view bytes)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -50,25 +67,6 @@ std::size_t Utf8SequenceLength(std::string_view bytes)
     }
     return length;
 }
-
-class CIconv {
-public:
-    CIconv() : m_cd(iconv_open("UTF-8", "CP932")) {}
-    CIconv(const CIconv&) = delete;
-    CIconv& operator=(const CIconv&) = delete;
-    ~CIconv()
-    {
-        if (IsOpen())
-            iconv_close(m_cd);
-    }
-    bool IsOpen() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t Get() const { return m_cd; }
-
-private:
-    iconv_t m_cd;
-};
-
-} // namespace
 
 namespace {
 // Runs of ASCII eight bytes at a time, word files being mostly ASCII; the rest sequence by sequence.
@@ -173,30 +171,60 @@ std::string DecodeCodePage932(std::string_view bytes, std::size_t* pnInvalid)
     return result;
 }
 
-std::string DecodeUtf16(std::string_view bytes, bool bBigEndian)
+void AppendUtf8(std::string& out, char32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | code >> 6);
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | code >> 12);
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | code >> 18);
+        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+namespace {
+// Bytes 80 to 9F of Windows-1252; 0 where the code page assigns nothing. The rest is Latin-1.
+constexpr std::array<char16_t, 32> kWindows1252High = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+} // namespace
+
+std::string DecodeWindows1252(std::string_view bytes, std::size_t* pnInvalid)
+{
+    std::size_t nInvalid = 0;
+    std::string result;
+    result.reserve(bytes.size() + bytes.size() / 8);
+    for (char ch : bytes) {
+        const auto byte = static_cast<unsigned char>(ch);
+        const char32_t code = byte >= 0x80 && byte < 0xA0 ? kWindows1252High[byte - 0x80] : byte;
+        if (code == 0 && byte != 0) {
+            result += kReplacement;
+            ++nInvalid;
+        } else {
+            AppendUtf8(result, code);
+        }
+    }
+    if (pnInvalid)
+        *pnInvalid = nInvalid;
+    return result;
+}
+
+std::string DecodeUtf16(std::string_view bytes, bool bBigEndian, std::size_t* pnInvalid)
 {
     const auto unit = [&](std::size_t i) {
         const auto first = static_cast<unsigned char>(bytes[i]);
         const auto second = static_cast<unsigned char>(bytes[i + 1]);
         return bBigEndian ? static_cast<char32_t>(first << 8 | second) : static_cast<char32_t>(second << 8 | first);
     };
-    const auto append = [](std::string& out, char32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | code >> 6);
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | code >> 12);
-            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | code >> 18);
-            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    };
+    std::size_t nInvalid = 0;
     std::string result;
     result.reserve(bytes.size() + bytes.size() / 2);
     std::size_t i = 0;
@@ -205,18 +233,24 @@ std::string DecodeUtf16(std::string_view bytes, bool bBigEndian)
         if (code >= 0xD800 && code <= 0xDBFF && i + 3 < bytes.size()) {
             const char32_t low = unit(i + 2);
             if (low >= 0xDC00 && low <= 0xDFFF) {
-                append(result, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                AppendUtf8(result, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
                 i += 2;
                 continue;
             }
         }
-        if (code >= 0xD800 && code <= 0xDFFF)
+        if (code >= 0xD800 && code <= 0xDFFF) {
             result += kReplacement;
-        else
-            append(result, code);
+            ++nInvalid;
+        } else {
+            AppendUtf8(result, code);
+        }
     }
-    if (i < bytes.size())
+    if (i < bytes.size()) {
         result += kReplacement;
+        ++nInvalid;
+    }
+    if (pnInvalid)
+        *pnInvalid = nInvalid;
     return result;
 }
 

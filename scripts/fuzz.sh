@@ -6,6 +6,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 target="${1:-fuzz_load_word_list}"
 runs="${2:-1000000}"
+corpus="$root/tests/fuzz/corpus/csv"
+if [[ "$target" == fuzz_kvtml_file ]]; then
+  corpus="$root/tests/fuzz/corpus/kvtml"
+fi
 cd "$root"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j 4 --target "$target"
@@ -17,10 +21,10 @@ fuzzer="$root/build/fuzz/tests/fuzz/$target"
 # Each seed once as it is: the mutation run below cuts inputs to max_len, and one seed is a line whose
 # CR LF straddles the reader's 256 KiB buffer.
 echo "=== the seeds, whole"
-"$fuzzer" -artifact_prefix="$work/" "$root"/tests/fuzz/corpus/csv/* 2>&1 | grep -E '^Executed|ERROR|SUMMARY' || true
+"$fuzzer" -artifact_prefix="$work/" "$corpus"/* 2>&1 | grep -E '^Executed|ERROR|SUMMARY' || true
 echo "=== $runs executions"
 "$fuzzer" -runs="$runs" -seed=1 -max_len=4096 -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" \
-  "$work/corpus" "$root/tests/fuzz/corpus/csv" 2>&1 |
+  "$work/corpus" "$corpus" 2>&1 |
   tee "$work/run.log" | grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)|ERROR|SUMMARY' || true
 
 echo "=== edges covered per file, over the corpus"

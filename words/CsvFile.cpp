@@ -1,7 +1,8 @@
-// SplitLine and CCsvFile: cutting lines at comma bytes and holding the cells that have text.
+// SplitLine and CCsvFile: cutting lines and files into fields and holding the cells that have text.
 #include "words/CsvFile.h"
 
-#include "words/WordFileText.h"
+#include "words/CsvCutter.h"
+#include "words/CsvLayout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,37 +15,22 @@
 namespace {
 // How far a lookup walks on from the last one before it falls back to a binary search.
 constexpr std::ptrdiff_t kNearCells = 8;
-
-// The fields of a line by SplitLine's rule, handed to visit one by one, so that a long line is never
-// held as a list of fields.
-template <typename Visit>
-void ForEachField(std::string_view line, std::string_view delimiters, Visit visit)
-{
-    std::array<bool, 256> isDelimiter{};
-    for (char ch : delimiters)
-        isDelimiter[static_cast<unsigned char>(ch)] = true;
-    // A single delimiter, as the reader always has, is found with memchr.
-    auto nextDelimiter = [&](std::size_t nFrom) {
-        if (delimiters.size() == 1)
-            return line.find(delimiters[0], nFrom);
-        while (nFrom < line.size() && !isDelimiter[static_cast<unsigned char>(line[nFrom])])
-            ++nFrom;
-        return nFrom < line.size() ? nFrom : std::string_view::npos;
-    };
-    std::size_t nStart = 0;
-    for (std::size_t i = nextDelimiter(0); i != std::string_view::npos; i = nextDelimiter(nStart)) {
-        visit(line.substr(nStart, i - nStart));
-        nStart = i + 1;
-    }
-    if (nStart < line.size())
-        visit(line.substr(nStart));
-}
 } // namespace
 
 void SplitLine(CString strLine, CString strDelimiters, CStringList* pFields)
 {
-    ForEachField(strLine.GetView(), strDelimiters.GetView(),
-        [pFields](std::string_view field) { pFields->AddTail(CString(field)); });
+    CCsvCutter::Separators separators{};
+    for (char ch : strDelimiters.GetView())
+        separators[static_cast<unsigned char>(ch)] = true;
+    std::string strField;
+    CCsvCutter(strLine.GetView(), separators, false)
+        .Cut(
+            [&](const CCsvField& field) {
+                strField.clear();
+                field.AppendTo(strField);
+                pFields->AddTail(CString(strField));
+            },
+            [](std::string_view) {});
 }
 
 int CStringColumn::GetCount() const
@@ -70,45 +56,50 @@ CCsvFile::~CCsvFile()
 BOOL CCsvFile::Parse()
 {
     Clear();
-    // The first pass counts the lines and sees which separators the file holds. Counted wide: a
-    // file of more lines than an int holds is refused, not wrapped around.
-    CString strLine;
-    CSeparatorChoice separator;
-    std::size_t nRows = 0;
-    while (ReadString(strLine)) {
-        if (++nRows > static_cast<std::size_t>(INT_MAX))
-            throw CFileException(EFBIG, GetFilePath());
-        separator.See(strLine.GetView());
+    // The whole text, up to a Ctrl-Z: a quoted field may run over several lines, and the layout is
+    // decided on the whole file. The cutter takes lines as a text-mode read gives them.
+    std::string text;
+    constexpr std::size_t kBlock = 256 * 1024;
+    Seek(0, CStdioFile::begin);
+    for (;;) {
+        const std::size_t nHave = text.size();
+        text.resize(nHave + kBlock);
+        const UINT nRead = Read(text.data() + nHave, static_cast<UINT>(kBlock));
+        text.resize(nHave + nRead);
+        if (nRead < kBlock)
+            break;
     }
-    m_nRowCount = static_cast<int>(nRows);
-    m_strDelimiter = CString(std::string(1, separator.Get()));
+    text.resize(std::min(text.find('\x1A'), text.size()));
+    const CCsvLayout layout = DecideCsvLayout(text, GetFilePath().GetView());
 
-    Seek(0, CStdioFile::begin);
-    if (!ReadString(strLine))
-        strLine.Empty();
-    int nFirstLineFields = 0;
-    ForEachField(strLine.GetView(), m_strDelimiter.GetView(), [&](std::string_view) { ++nFirstLineFields; });
-    Seek(0, CStdioFile::begin);
-
-    // The first line's columns exist even when its fields are all empty.
-    for (int k = 0; k < nFirstLineFields; ++k)
+    // One pass counts the rows, a second fills the cells.
+    int nRows = 0;
+    int nFirstRowFields = 0;
+    CutRows(
+        text, layout,
+        [&](int nColumn, std::string_view) {
+            if (nRows == 0)
+                nFirstRowFields = nColumn + 1;
+        },
+        [&] { nRows += nRows < INT_MAX ? 1 : 0; });
+    // Counted wide: more rows than an int holds is refused, not wrapped around.
+    if (nRows == INT_MAX)
+        throw CFileException(EFBIG, GetFilePath());
+    m_nRowCount = nRows;
+    // The first row's columns exist even when its fields are all empty.
+    for (int k = 0; k < nFirstRowFields; ++k)
         EnsureColumn(k);
-    for (int nRow = 0; ReadString(strLine); ++nRow)
-        StoreLine(strLine, nRow);
+    int nRow = 0;
+    CutRows(text, layout, [&](int nColumn, std::string_view cell) { StoreCell(nRow, nColumn, cell); }, [&] { ++nRow; });
     return TRUE;
 }
 
-void CCsvFile::StoreLine(const CString& strLine, int nRow)
+void CCsvFile::StoreCell(int nRow, int nColumn, std::string_view cell)
 {
-    int nColumn = 0;
-    ForEachField(strLine.GetView(), m_strDelimiter.GetView(), [&](std::string_view field) {
-        // Lines beyond the counted rows (the file grew between the passes) have no cells to fill.
-        if (EnsureColumn(nColumn) && nRow < m_nRowCount && !field.empty()) {
-            m_strCellText.append(field);
-            m_cells.push_back(Cell{nRow, nColumn, m_strCellText.size()});
-        }
-        ++nColumn;
-    });
+    if (EnsureColumn(nColumn) && !cell.empty()) {
+        m_strCellText.append(cell);
+        m_cells.push_back(Cell{nRow, nColumn, m_strCellText.size()});
+    }
 }
 
 BOOL CCsvFile::EnsureColumn(int nColumn)

@@ -1,12 +1,12 @@
 // CCsvFile: reads a comma-separated word file into a table of text cells, offered column by column.
 //
 // Bytes are kept as they are (Shift-JIS and UTF-8 alike, a byte-order mark stays in the first cell):
-// no double-byte character has a comma, tab or semicolon byte in it, so cutting at those bytes is
-// always safe. Cells are cut at commas; a file without a single comma, at its tabs or else at its
-// semicolons. There is
-// no quoting and no header row. Only cells with text are stored, so a wide first line over many short
-// lines costs what the file holds, not rows times columns. Used on the loading thread only. The word
-// list loads its files in one read of its own (words/WordFileText.h), cut by the same rules.
+// no double-byte character has a separator or quote byte in it, so cutting at those bytes is always
+// safe. Rows, fields, quoting, the separator and a flashcard export's header lines are as
+// words/CsvLayout.h decides them; there is no header row of column titles. Only cells with text are
+// stored, so a wide first line over many short lines costs what the file holds, not rows times
+// columns. Used on the loading thread only. The word list loads its files in one read of its own
+// (words/WordFileText.h), cut by the same rules.
 #pragma once
 
 #include "core/File.h"
@@ -17,11 +17,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Appends the fields of strLine, cut at every byte found in strDelimiters, to pFields (not emptied
 // first). Each delimiter ends one field, empty or not; text after the last one is a field only when
-// it is not empty, so an empty line gives none.
+// it is not empty, so an empty line gives none. A field that opens with a double quote runs to the
+// quote that closes it, as words/CsvCutter.h reads quotes; one never closed on the line is text.
 void SplitLine(CString strLine, CString strDelimiters, CStringList* pFields);
 
 class CCsvFile;
@@ -50,7 +52,7 @@ public:
     CCsvFile& operator=(const CCsvFile&) = delete;
     ~CCsvFile() override;
 
-    // Reads the open file from its start: one pass counts the lines, a second fills the cells.
+    // Reads the open file from its start: one pass counts the rows, a second fills the cells.
     // A read error, or more lines than an int counts, leaves by CFileException. Always TRUE otherwise.
     BOOL Parse();
 
@@ -78,13 +80,11 @@ private:
 
     // Makes nColumn exist when it is the next free number and the table has rows.
     BOOL EnsureColumn(int nColumn);
-    void StoreLine(const CString& strLine, int nRow);
+    void StoreCell(int nRow, int nColumn, std::string_view cell);
     CString GetCellText(int nColumn, int nRow) const;
 
     int m_nRowCount = 0;
     int m_nColumnCount = 0;
-    // A comma, unless the file has none: then the tab or the semicolon it holds (words/WordFileText.h).
-    CString m_strDelimiter = ",";
     // Ordered by row, then column, as the parse appends them.
     std::vector<Cell> m_cells;
     std::string m_strCellText;

@@ -14,7 +14,8 @@
 
 namespace {
 constexpr DWORD kDialogFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-constexpr const char* kDialogFilter = "CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||";
+constexpr const char* kDialogFilter =
+    "CsvFiles(*.csv)|*.csv|Word lists (*.csv *.tsv *.txt *.kvtml)|*.csv;*.tsv;*.txt;*.kvtml|AllFiles(*.*)|*.*||";
 // Read only, text mode.
 constexpr UINT kOpenFlags = 0;
 
@@ -66,7 +67,7 @@ int EndCells(char* pLine, std::size_t nLength, const char* pTextEnd, char chSepa
 // end; a text whose lines are all empty gives none, as a table without columns has no rows. The byte
 // after each cell an entry holds becomes a zero byte, so that the cell is shared as a string.
 std::vector<CWordEntry> MakeEntries(
-    CSharedText& shared, std::size_t nLines, char chSeparator, int nRowLimit, std::size_t nMaxRows)
+    CSharedText& shared, std::size_t nLines, char chSeparator, char chRowEnd, int nRowLimit, std::size_t nMaxRows)
 {
     std::string& text = *shared.GetIfAlone();
     const std::size_t nWanted = nRowLimit > 0 ? std::min(static_cast<std::size_t>(nRowLimit), nMaxRows) : nLines;
@@ -74,7 +75,7 @@ std::vector<CWordEntry> MakeEntries(
     entries.reserve(nWanted);
     PrefaultForWriting(entries.data(), nWanted * sizeof(CWordEntry));
     bool bAnyField = false;
-    ForEachLine(text, [&](std::string_view line) {
+    ForEachRow(text, chRowEnd, [&](std::string_view line) {
         bAnyField = bAnyField || !line.empty();
         if (entries.size() >= nWanted)
             return;
@@ -139,7 +140,7 @@ CWordListContents CWordList::ReadWordFile(
     try {
         text.Read(file, limits);
         contents.text = CSharedText(std::move(*text.m_pText));
-        contents.entries = MakeEntries(contents.text, text.m_nLines, text.m_chSeparator, nRowLimit, limits.nMaxRows);
+        contents.entries = MakeEntries(contents.text, text.m_nLines, text.m_chSeparator, text.m_chRowEnd, nRowLimit, limits.nMaxRows);
         contents.strPath = strPath;
     } catch (const std::bad_alloc&) {
         throw CFileException(ENOMEM, strPath);

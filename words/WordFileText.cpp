@@ -1,12 +1,17 @@
-// Reading a word file once: the limits, the checks for text, and the one decision on its encoding.
+// Reading a word file once: the limits, the checks for text, the one decision on its code page and its
+// layout, and rows written out where the file's bytes are not its cells.
 #include "words/WordFileText.h"
 
+#include "core/CodePageChoice.h"
 #include "core/TextCodec.h"
 #include "core/Translate.h"
+#include "words/CsvLayout.h"
+#include "words/KvtmlFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -30,18 +35,6 @@ CFileException Refusal(int nCause, const CString& strFileName, LPCTSTR pszWhy, c
     CString strText;
     strText.Format(pszWhy, strFileName.GetString(), rest...);
     return CFileException(nCause, strFileName, strText);
-}
-
-// A Shift-JIS text reads as UTF-8 with an invalid byte for nearly every kanji or kana (their lead
-// bytes 81-9F are UTF-8 continuation bytes) and few well-formed sequences, by accident; a UTF-8 text
-// with a stray byte (a Latin-1 letter, a cut character) has many well-formed sequences and that one
-// bad byte. Half-width katakana alone can look like the second, so a text that is clean Shift-JIS
-// stays Shift-JIS.
-constexpr std::size_t kMultiBytePerInvalid = 2;
-
-bool LooksLikeUtf8ButForAFewBytes(const Utf8Census& census)
-{
-    return census.nMultiByte >= kMultiBytePerInvalid * census.nInvalid;
 }
 
 bool HasUtf16Mark(std::string_view text)
@@ -89,6 +82,12 @@ std::string FormatCount(ULONGLONG nCount)
     return digits;
 }
 
+CFileException TooManyRows(const CString& strFileName, std::size_t nRows, std::size_t nMaxRows)
+{
+    return Refusal(EFBIG, strFileName, AfxTranslate("%s has %s rows; a word list holds at most %s"),
+        FormatCount(nRows).c_str(), FormatCount(nMaxRows).c_str());
+}
+
 void CWordFileText::Read(CStdioFile& file, const CWordFileLimits& limits)
 {
     const CString strName = file.GetFilePath();
@@ -107,11 +106,18 @@ void CWordFileText::Read(CStdioFile& file, const CWordFileLimits& limits)
     if (text.size() > nMaxBytes)
         throw tooLarge(std::max<ULONGLONG>(file.GetLength(), text.size()));
 
+    if (IsKvtmlFile(strName.GetView(), text)) {
+        CRowText rows;
+        ReadKvtml(text, strName, limits.nMaxRows, rows);
+        TakeRows(rows);
+        return;
+    }
     const bool bLittleEndian = text.starts_with("\xFF\xFE");
     const bool bUtf16 = HasUtf16Mark(text);
+    std::size_t nInvalidUtf16 = 0;
     if (bUtf16) {
         // What some spreadsheets save as "Unicode text"; the mark only tells the byte order.
-        std::string decoded = DecodeUtf16(std::string_view(text).substr(2), !bLittleEndian);
+        std::string decoded = DecodeUtf16(std::string_view(text).substr(2), !bLittleEndian, &nInvalidUtf16);
         text.swap(decoded);
     }
     // No text has a zero byte, wherever it is: many binary formats have a Ctrl-Z early on (PNG).
@@ -121,28 +127,49 @@ void CWordFileText::Read(CStdioFile& file, const CWordFileLimits& limits)
     text.resize(std::min(text.find(kCtrlZ), text.size()));
     m_nLines = CountLines(text);
     if (m_nLines > limits.nMaxRows)
-        throw Refusal(EFBIG, strName, AfxTranslate("%s has %s rows; a word list holds at most %s"),
-            FormatCount(m_nLines).c_str(), FormatCount(limits.nMaxRows).c_str());
-    // One decision for the whole file, so that every cell of it is read the same way.
-    DecideEncoding(text, bUtf16);
-    CSeparatorChoice separator;
-    separator.See(text);
-    m_chSeparator = separator.Get();
+        throw TooManyRows(strName, m_nLines, limits.nMaxRows);
+    DecideEncoding(strName, bUtf16, nInvalidUtf16);
+
+    const CCsvLayout layout = DecideCsvLayout(text, strName.GetView());
+    if (layout.IsPlain()) {
+        m_chSeparator = layout.chSeparator;
+        return;
+    }
+    CRowText rows;
+    CutRows(text, layout, [&](int, std::string_view cell) { rows.AddCell(cell); }, [&] { rows.EndRow(); });
+    // Gone before the rows are taken: a large file is held twice at most.
+    std::string().swap(text);
+    TakeRows(rows);
 }
 
-void CWordFileText::DecideEncoding(std::string& text, bool bUtf16)
+void CWordFileText::TakeRows(CRowText& rows)
 {
-    if (bUtf16)
-        return;
-    const Utf8Census census = CountUtf8(text);
-    if (census.nInvalid == 0)
-        return;
-    std::size_t nInvalidAsShiftJis = 0;
-    std::string decoded = DecodeCodePage932(text, &nInvalidAsShiftJis);
-    if (nInvalidAsShiftJis > 0 && LooksLikeUtf8ButForAFewBytes(census)) {
-        // Gone before the other decoding is made: a large file is held twice at most.
-        std::string().swap(decoded);
-        decoded = ReplaceInvalidUtf8(text);
+    m_pText->swap(rows.m_text);
+    m_nLines = rows.m_nRows;
+    m_chSeparator = CRowText::kCellEnd;
+    m_chRowEnd = CRowText::kRowEnd;
+}
+
+void CWordFileText::DecideEncoding(const CString& strName, bool bUtf16, std::size_t nInvalidUtf16)
+{
+    std::string& text = *m_pText;
+    // One decision for the whole file, so that every cell of it is read the same way.
+    CodePage codePage = CodePage::Utf8;
+    std::size_t nInvalid = nInvalidUtf16;
+    if (!bUtf16 && !IsValidUtf8(text)) {
+        codePage = ChooseCodePage(text);
+        std::string decoded = DecodeCodePage(text, codePage, &nInvalid);
+        text.swap(decoded);
     }
-    text.swap(decoded);
+    // The one word from a load that otherwise reports nothing but refusals: a player who sees a
+    // card with U+FFFD can learn why.
+    if (nInvalid > 0) {
+        const char* pszCodePage = bUtf16 ? "UTF-16" : CodePageName(codePage);
+        if (nInvalid == 1)
+            std::fprintf(stderr, AfxTranslate("twinflip: %s: 1 byte is no character in %s and shows as U+FFFD\n"),
+                strName.GetString(), pszCodePage);
+        else
+            std::fprintf(stderr, AfxTranslate("twinflip: %s: %zu bytes are no character in %s and show as U+FFFD\n"),
+                strName.GetString(), nInvalid, pszCodePage);
+    }
 }

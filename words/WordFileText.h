@@ -1,8 +1,9 @@
 // CWordFileText: a word file's text as a load takes it: read once, bounded, turned into UTF-8 whole,
-// its separator decided once.
+// its code page, separator and rows decided once.
 #pragma once
 
 #include "core/File.h"
+#include "words/RowText.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,60 +19,51 @@ struct CWordFileLimits {
 
 class CWordFileText {
 public:
-    // Reads the open file to its end, whatever length it reports, and decodes it: after a UTF-16
-    // byte-order mark as UTF-16; otherwise as UTF-8 when it is valid UTF-8, or when it is not clean
-    // code page 932 and has at least twice as many well-formed multi-byte UTF-8 sequences as bytes
-    // that are not UTF-8 (those show as U+FFFD); else as code page 932. The text ends at a Ctrl-Z. Throws CFileException: a read error with the
-    // system's reason, or a refusal (too large, too many rows, not a text file) with its own message;
+    // Reads the open file to its end, whatever length it reports, and makes its text one whole in UTF-8
+    // with its rows and cells marked:
+    // - a KVTML file (words/KvtmlFile.h) gives its entries as rows;
+    // - any other file is a table of rows and fields (words/CsvLayout.h): after a UTF-16 byte-order
+    //   mark it is UTF-16; otherwise valid UTF-8 is UTF-8, and anything else is read in the code page
+    //   that explains it best, Shift-JIS, UTF-8 but for a few bytes, or Windows-1252
+    //   (core/CodePageChoice.h). The text ends at a Ctrl-Z.
+    // A file with bytes that are no character in its code page says so once on standard error; they
+    // show as U+FFFD. Throws CFileException: a read error with the system's reason, or a refusal (too
+    // large, too many rows, not a text file, a KVTML file that cannot be read) with its own message;
     // std::bad_alloc when memory runs out.
     void Read(CStdioFile& file, const CWordFileLimits& limits);
 
     // On the heap, so that views of it stay valid when it changes hands.
     std::unique_ptr<std::string> m_pText = std::make_unique<std::string>();
+    // The rows of the text, each ended by m_chRowEnd and cut into cells at m_chSeparator: the file's
+    // own lines and separator where its bytes are its cells, else the marks of CRowText.
     std::size_t m_nLines = 0;
-    // Decided on the decoded text.
     char m_chSeparator = ',';
+    char m_chRowEnd = '\n';
 
 private:
-    static void DecideEncoding(std::string& text, bool bUtf16);
+    void DecideEncoding(const CString& strName, bool bUtf16, std::size_t nInvalidUtf16);
+    void TakeRows(CRowText& rows);
 };
 
-// What separates a word file's cells: the comma wherever the file has one, so that every file with a
-// comma reads as it always did; in a file without any, the tab when its lines hold one (what
-// spreadsheets save as "Unicode text"), else the semicolon when they hold one (CSV in many European
-// locales).
-class CSeparatorChoice {
-public:
-    void See(std::string_view text)
-    {
-        m_bComma = m_bComma || text.find(',') != std::string_view::npos;
-        m_bTab = m_bTab || text.find('\t') != std::string_view::npos;
-        m_bSemicolon = m_bSemicolon || text.find(';') != std::string_view::npos;
-    }
-    char Get() const { return m_bComma || !(m_bTab || m_bSemicolon) ? ',' : m_bTab ? '\t' : ';'; }
+// The refusal of a file with more rows than a word list holds.
+CFileException TooManyRows(const CString& strFileName, std::size_t nRows, std::size_t nMaxRows);
 
-private:
-    bool m_bComma = false;
-    bool m_bTab = false;
-    bool m_bSemicolon = false;
-};
-
-// Each line of the text as a text-mode read gives it: LF ends a line and a CR right before it goes
-// with it; a last line without LF is a line unless it is empty.
+// Each row of the text, ended by chRowEnd; for LF, each line as a text-mode read gives it, a CR right
+// before the LF going with it. A last row without its end is a row unless it is empty.
 template <typename Visit>
-void ForEachLine(std::string_view text, Visit visit)
+void ForEachRow(std::string_view text, char chRowEnd, Visit visit)
 {
     while (!text.empty()) {
-        const std::size_t nLf = text.find('\n');
-        if (nLf == std::string_view::npos) {
+        const std::size_t nEnd = text.find(chRowEnd);
+        if (nEnd == std::string_view::npos) {
             visit(text);
             return;
         }
-        std::string_view line = text.substr(0, nLf);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        visit(line);
-        text.remove_prefix(nLf + 1);
+        std::string_view row = text.substr(0, nEnd);
+        if (chRowEnd == '\n' && !row.empty() && row.back() == '\r')
+            row.remove_suffix(1);
+        visit(row);
+        text.remove_prefix(nEnd + 1);
     }
 }
 

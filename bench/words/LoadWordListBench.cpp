@@ -2,7 +2,8 @@
 // the loaded list is usable (the teardown at exit is no part of it), and the peak resident memory,
 // beside one bare read of the same file into memory and Python's csv.reader (/usr/bin/python3)
 // reading it into a list, in the same run: 10 000, 100 000 and 1 000 000 rows of two short words, and
-// 1 000 000 rows that fill 64 MiB; then the refusal of a 64 MiB file of 33 M short lines.
+// 1 000 000 rows that fill 64 MiB; then the refusal of a 64 MiB file of 33 M short lines and the load
+// of a KVTML file of just under 64 MiB, each beside one bare read of it. Prints ratios.
 //
 //   bench_words [runs]          the table (median of runs, 5 by default, each in a fresh process)
 //   bench_words --short         one run of each, to see that the benchmark still runs
@@ -120,6 +121,31 @@ std::string WriteWords(const std::filesystem::path& dir, const std::string& strN
         out << strFirst << ',' << strSecond << '\n';
     }
     return strPath;
+}
+
+// A KVTML file of just under 64 MiB, as pretty-printed as a vocabulary trainer saves it; its entries.
+long WriteKvtml(const std::string& strPath)
+{
+    constexpr std::size_t kLimit = 64U << 20;
+    const std::string strHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" "
+                                "\"http://edu.kde.org/kvtml/kvtml2.dtd\">\n<kvtml version=\"2.0\">\n  <identifiers>\n"
+                                "    <identifier id=\"0\"><name>English</name></identifier>\n"
+                                "    <identifier id=\"1\"><name>Japanese</name></identifier>\n  </identifiers>\n  <entries>\n";
+    const std::string strTail = "  </entries>\n</kvtml>\n";
+    std::string text = strHead;
+    long nEntries = 0;
+    for (;; ++nEntries) {
+        const std::string n = std::to_string(nEntries);
+        const std::string strEntry = "    <entry id=\"" + n + "\">\n      <translation id=\"0\">\n        <text>cat" + n
+            + "</text>\n      </translation>\n      <translation id=\"1\">\n        <text>\xE7\x8C\xAB" + n
+            + "</text>\n        <grade><currentgrade>1</currentgrade></grade>\n      </translation>\n    </entry>\n";
+        if (text.size() + strEntry.size() + strTail.size() > kLimit)
+            break;
+        text += strEntry;
+    }
+    text += strTail;
+    std::ofstream(strPath, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    return nEntries;
 }
 
 int LoadOnce(const char* pszPath)
@@ -241,6 +267,16 @@ int main(int argc, char** argv)
     std::printf("64 MiB of short lines, refused: %.1f ms, %.1f MiB; one bare read of it: %.1f ms, %.1f MiB; "
                 "ratio %.2fx time, %.2fx peak\n", refusal.dSeconds * 1e3, refusal.dPeakMiB, bare.dSeconds * 1e3,
         bare.dPeakMiB, refusal.dSeconds / bare.dSeconds, refusal.dPeakMiB / bare.dPeakMiB);
+
+    const std::string strKvtml = (dir / "words.kvtml").string();
+    const long nKvtmlEntries = WriteKvtml(strKvtml);
+    Measure({self, "--read", strKvtml});
+    const Run kvtml = Median({self, "--load", strKvtml}, nRuns);
+    const Run kvtmlRead = Median({self, "--read", strKvtml}, nRuns);
+    std::printf("a KVTML file of %.1f MiB, %ld entries, loaded: %.1f ms, %.1f MiB; one bare read of it: %.1f ms, %.1f MiB; "
+                "ratio %.2fx time, %.2fx peak\n", static_cast<double>(std::filesystem::file_size(strKvtml)) / (1 << 20),
+        nKvtmlEntries, kvtml.dSeconds * 1e3, kvtml.dPeakMiB, kvtmlRead.dSeconds * 1e3, kvtmlRead.dPeakMiB,
+        kvtml.dSeconds / kvtmlRead.dSeconds, kvtml.dPeakMiB / kvtmlRead.dPeakMiB);
 
     std::error_code error;
     std::filesystem::remove_all(dir, error);

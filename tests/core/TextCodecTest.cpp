@@ -75,19 +75,22 @@ TEST(TextCodec, DecodeUtf16_BothByteOrdersSurrogatePairsAndWhatIsBroken)
         std::string_view bytes;
         bool bBigEndian;
         std::string_view utf8;
+        std::size_t nInvalid;
         const char* why;
     } cases[] = {
-        {"a\0,\0\xAC\x72"sv, false, "a,\xE7\x8A\xAC", "little-endian ASCII and a kanji"},
-        {"\0a\0,\x72\xAC"sv, true, "a,\xE7\x8A\xAC", "big-endian"},
-        {"\xE9\0"sv, false, "\xC3\xA9", "two UTF-8 bytes"},
-        {"\x3C\xD8\xCF\xDC"sv, false, "\xF0\x9F\x83\x8F", "a surrogate pair, U+1F0CF"},
-        {"\x3C\xD8" "a\0"sv, false, "\xEF\xBF\xBD" "a", "a high surrogate without its low one"},
-        {"\xCF\xDC"sv, false, "\xEF\xBF\xBD", "a lone low surrogate"},
-        {"a\0b"sv, false, "a\xEF\xBF\xBD", "a cut-off last byte"},
+        {"a\0,\0\xAC\x72"sv, false, "a,\xE7\x8A\xAC", 0, "little-endian ASCII and a kanji"},
+        {"\0a\0,\x72\xAC"sv, true, "a,\xE7\x8A\xAC", 0, "big-endian"},
+        {"\xE9\0"sv, false, "\xC3\xA9", 0, "two UTF-8 bytes"},
+        {"\x3C\xD8\xCF\xDC"sv, false, "\xF0\x9F\x83\x8F", 0, "a surrogate pair, U+1F0CF"},
+        {"\x3C\xD8" "a\0"sv, false, "\xEF\xBF\xBD" "a", 1, "a high surrogate without its low one"},
+        {"\xCF\xDC"sv, false, "\xEF\xBF\xBD", 1, "a lone low surrogate"},
+        {"a\0b"sv, false, "a\xEF\xBF\xBD", 1, "a cut-off last byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(DecodeUtf16(c.bytes, c.bBigEndian), c.utf8);
+        std::size_t nInvalid = 99;
+        EXPECT_EQ(DecodeUtf16(c.bytes, c.bBigEndian, &nInvalid), c.utf8);
+        EXPECT_EQ(nInvalid, c.nInvalid);
     }
 }
 

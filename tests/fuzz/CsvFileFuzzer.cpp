@@ -1,6 +1,9 @@
-// Fuzzes SplitLine and CCsvFile::Parse against a plain statement of the word file's rules, its choice
-// of separator among them.
+// Fuzzes SplitLine and CCsvFile::Parse against a plain statement of the word file's rules
+// (tests/fuzz/PlainRules.h): rows, quoting and the choice of separator.
 #include "words/CsvFile.h"
+
+#include "tests/fuzz/PlainRules.h"
+#include "words/FlashcardExport.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -41,41 +44,6 @@ std::vector<std::string> ExpectedLines(std::string_view text)
     return lines;
 }
 
-// The comma; in a text without one, the tab if it has one, else the semicolon if it has one.
-char ExpectedSeparator(const std::vector<std::string>& lines)
-{
-    auto anywhere = [&](char wanted) {
-        for (const std::string& line : lines) {
-            for (char ch : line) {
-                if (ch == wanted)
-                    return true;
-            }
-        }
-        return false;
-    };
-    if (anywhere(','))
-        return ',';
-    return anywhere('\t') ? '\t' : anywhere(';') ? ';' : ',';
-}
-
-// Fields at each separator; the text after the last one only when it is not empty.
-std::vector<std::string> ExpectedFields(const std::string& line, char separator)
-{
-    std::vector<std::string> fields;
-    std::string field;
-    for (char ch : line) {
-        if (ch == separator) {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += ch;
-        }
-    }
-    if (!field.empty())
-        fields.push_back(field);
-    return fields;
-}
-
 // The input as a file that the reader can open by name, without touching the disk.
 std::string WriteInput(const std::uint8_t* data, std::size_t size)
 {
@@ -90,30 +58,36 @@ std::string WriteInput(const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = ExpectedLines(text);
-    const char separator = ExpectedSeparator(lines);
-    std::vector<std::vector<std::string>> table;
-    std::size_t nColumns = 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = ExpectedLines(bytes);
+    // The reader takes the whole text up to a Ctrl-Z, its rows as plain::Cut states them.
+    const std::string text(bytes.substr(0, bytes.find('\x1A')));
+    const char separator = plain::Separator(text);
     for (const std::string& line : lines) {
         CStringList fields;
         SplitLine(CString(line), CString(std::string(1, separator)), &fields);
         std::vector<std::string> got;
         for (POSITION pos = fields.GetHeadPosition(); pos;)
             got.push_back(fields.GetNext(pos).GetStdString());
-        Require(got == ExpectedFields(line, separator));
-        nColumns = std::max(nColumns, got.size());
-        table.push_back(std::move(got));
+        const std::vector<plain::Row> row = plain::Cut(line, separator);
+        Require(got == (row.empty() ? std::vector<std::string>{} : row[0].fields));
     }
 
     CCsvFile reader;
     Require(reader.Open(WriteInput(data, size).c_str(), 0));
     Require(reader.Parse());
-    const int nRows = static_cast<int>(lines.size());
+    // A flashcard export's header lines are settings, which this statement leaves out.
+    if (ReadFlashcardHeader(text).nLength > 0)
+        return 0;
+    const std::vector<plain::Row> rows = plain::Cut(text, separator);
+    std::size_t nColumns = 0;
+    for (const plain::Row& row : rows)
+        nColumns = std::max(nColumns, row.fields.size());
+    const int nRows = static_cast<int>(rows.size());
     Require(reader.GetColumnCount() == static_cast<int>(nColumns));
     Require(reader.GetMaxRows() == (nColumns > 0 ? nRows : 0));
     for (int nRow = 0; nRow < nRows; ++nRow) {
-        const std::vector<std::string>& fields = table[static_cast<std::size_t>(nRow)];
+        const std::vector<std::string>& fields = rows[static_cast<std::size_t>(nRow)].fields;
         for (std::size_t k = 0; k < fields.size(); ++k)
             Require(reader.GetCell(static_cast<int>(k), nRow).GetStdString() == fields[k]);
         if (fields.size() < nColumns)

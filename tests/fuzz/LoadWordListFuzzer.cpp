@@ -1,8 +1,13 @@
 // Fuzzes the whole load of a word file, as the window runs it, against a plain statement of the rules:
-// the limits, the refusals, the one decision on the encoding, the separator, the lines and the column
-// mapping; and that a refused file leaves the list exactly as it was.
+// the limits, the refusals, the one decision on the encoding, the rows, quoting, the separator
+// (tests/fuzz/PlainRules.h) and the column mapping; and that a refused file leaves the list exactly as
+// it was. KVTML has a fuzzer of its own; a flashcard export's header lines are left to the tests.
+#include "core/CodePageChoice.h"
 #include "core/TextCodec.h"
+#include "tests/fuzz/PlainRules.h"
 #include "words/CsvFile.h"
+#include "words/FlashcardExport.h"
+#include "words/KvtmlFile.h"
 #include "words/WordList.h"
 
 #include <cstdint>
@@ -25,30 +30,36 @@ void Require(bool bHolds)
 // Column 0 to 4 of each row, as the entries should hold them (texts 2, 1, 4, 5, 6).
 using Rows = std::vector<std::vector<std::string>>;
 
-// Whether the n bytes at the start are one UTF-8 character of n > 1 bytes, by decoding it and asking
-// whether it is the shortest form of a scalar value.
-bool IsMultiByteCharacter(std::string_view bytes, std::size_t n)
+// Whether the text is UTF-8: every byte below 80, or the first of a sequence of n > 1 bytes that
+// decodes to the shortest form of a scalar value.
+bool IsUtf8(std::string_view text)
 {
-    if (n > bytes.size())
-        return false;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char leads[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    const unsigned char leadMasks[] = {0, 0, 0xE0, 0xF0, 0xF8};
-    if ((byte(0) & leadMasks[n]) != leads[n])
-        return false;
-    char32_t code = byte(0) & static_cast<unsigned char>(~leadMasks[n]);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        if (byte(0) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t n = byte(0) >= 0xF0 ? 4 : byte(0) >= 0xE0 ? 3 : 2;
+        if (byte(0) < 0xC0 || byte(0) >= 0xF8 || i + n > text.size())
             return false;
-        code = code << 6 | (byte(i) & 0x3F);
+        char32_t code = byte(0) & (0x7F >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            if ((byte(k) & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (byte(k) & 0x3F);
+        }
+        const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < shortest[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += n;
     }
-    const char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return code >= shortest[n] && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    return true;
 }
 
-// The text the load should see: UTF-16 after its mark; else UTF-8 when the whole text is, or when it
-// is not clean code page 932 and has at least twice as many multi-byte UTF-8 characters as bytes that
-// begin none (those shown as U+FFFD); else code page 932. Ended at a Ctrl-Z. None when it is not text.
+// The text the load should see: UTF-16 after its mark; else the bytes when they are UTF-8; else the
+// bytes read in the code page chosen for them (tested on its own table). Ended at a Ctrl-Z. None when
+// it is not text.
 std::optional<std::string> ExpectedText(std::string_view bytes)
 {
     std::string text;
@@ -60,62 +71,21 @@ std::optional<std::string> ExpectedText(std::string_view bytes)
     if (text.find('\0') != std::string::npos)
         return std::nullopt;
     text = text.substr(0, text.find('\x1A'));
-    if (bUtf16)
+    if (bUtf16 || IsUtf8(text))
         return text;
-    std::size_t nMultiByte = 0;
-    std::size_t nInvalid = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 0;
-        for (std::size_t length = 2; n == 0 && length <= 4; ++length)
-            n = IsMultiByteCharacter(std::string_view(text).substr(i), length) ? length : 0;
-        nMultiByte += n > 1;
-        nInvalid += n == 0;
-        i += n == 0 ? 1 : n;
-    }
-    if (nInvalid == 0)
-        return text;
-    std::size_t nInvalidAsShiftJis = 0;
-    std::string shiftJis = DecodeCodePage932(text, &nInvalidAsShiftJis);
-    if (nInvalidAsShiftJis > 0 && nMultiByte >= 2 * nInvalid)
-        return ReplaceInvalidUtf8(text);
-    return shiftJis;
+    return DecodeCodePage(text, ChooseCodePage(text));
 }
 
-// A character at a time: LF ends a line, a CR right before it goes too, a last line is one when not
-// empty; commas cut cells, or in a text without a comma its tabs, or without those its semicolons;
-// only the first five cells count.
+// Column 0 to 4 of each row, cut as the plain statement says; none when no row has a field.
 Rows ExpectedRows(const std::string& text)
 {
-    const char separator = text.find(',') != std::string::npos ? ','
-        : text.find('\t') != std::string::npos                 ? '\t'
-        : text.find(';') != std::string::npos                  ? ';'
-                                                               : ',';
-    std::vector<std::string> lines;
-    std::string line;
-    for (char ch : text) {
-        if (ch == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += ch;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
     Rows rows;
     bool bAnyField = false;
-    for (const std::string& l : lines) {
-        bAnyField = bAnyField || !l.empty();
+    for (const plain::Row& row : plain::Cut(text, plain::Separator(text))) {
+        bAnyField = bAnyField || !row.fields.empty();
         std::vector<std::string> cells(5);
-        std::size_t k = 0;
-        for (char ch : l) {
-            if (ch == separator)
-                ++k;
-            else if (k < cells.size())
-                cells[k] += ch;
-        }
+        for (std::size_t k = 0; k < cells.size() && k < row.fields.size(); ++k)
+            cells[k] = row.fields[k];
         rows.push_back(cells);
     }
     return bAnyField ? rows : Rows{};
@@ -169,6 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string strPath = WriteInput(data, size);
+    if (IsKvtmlFile(strPath, bytes))
+        return 0;
     const std::optional<std::string> text = ExpectedText(bytes);
 
     // As the window does it: an existing path, no dialog, the game's own limits.
@@ -186,6 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(ReadRows(list) == (Rows{{"old-2", "old-1", "", "", ""}}));
         return 0;
     }
+    if (ReadFlashcardHeader(*text).nLength > 0)
+        return 0;
     const Rows expected = ExpectedRows(*text);
     Require(ReadRows(list) == expected);
     // Where the bytes are the text, the table reader cuts them into the same cells.

@@ -1,13 +1,13 @@
-// Tests of SplitLine and CCsvFile: fields, the table's shape, cells made on demand and read errors.
+// Tests of SplitLine and CCsvFile: fields, quoting, the table's shape, cells made on demand and read errors.
 #include "words/CsvFile.h"
 
+#include "tests/support/PeakResident.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -45,7 +45,13 @@ INSTANTIATE_TEST_SUITE_P(Lines, SplitLineTest, testing::Values(
     SplitCase{"a lone comma gives one empty field", ",", ",", {""}},
     SplitCase{"an empty line gives nothing", "", ",", {}},
     SplitCase{"spaces are text", "   ", ",", {"   "}},
-    SplitCase{"no quoting: quotes are text, the comma still cuts", "\"x,y\"", ",", {"\"x", "y\""}},
+    // Until quoting was read, this line gave two fields, "x and y".
+    SplitCase{"a quoted field holds the comma", "\"x,y\"", ",", {"x,y"}},
+    SplitCase{"a doubled quote inside quotes is one quote", "\"say \"\"hi\"\"\",b", ",", {"say \"hi\"", "b"}},
+    SplitCase{"a quote inside a field is text", "a\"b,c\"", ",", {"a\"b", "c\""}},
+    SplitCase{"a quote never closed on the line is text, and the comma cuts", "\"x,y", ",", {"\"x", "y"}},
+    SplitCase{"text after the closing quote is kept", "\"x\"y,z", ",", {"xy", "z"}},
+    SplitCase{"a quoted empty field is a field, last on the line too", "a,\"\"", ",", {"a", ""}},
     SplitCase{"Shift-JIS words around a comma byte stay whole", "\x8C\xA2,\x94\x4C", ",", {"\x8C\xA2", "\x94\x4C"}},
     SplitCase{"a Shift-JIS full-width comma is text", "\x8C\xA2\x81\x43\x94\x4C", ",", {"\x8C\xA2\x81\x43\x94\x4C"}},
     SplitCase{"a UTF-8 full-width comma is text", "\xE7\x8A\xAC\xEF\xBC\x8C\xE7\x8C\xAB", ",",
@@ -111,6 +117,45 @@ TEST_F(CsvFileTest, Parse_GivesOneRowPerLineAndOneColumnPerFieldOfTheWidestLine)
         EXPECT_EQ(reader.GetColumnCount(), c.nColumns);
         EXPECT_EQ(ReadTable(reader), c.table);
     }
+}
+
+// A quoted field runs over separators and line breaks; everything else reads as the table above.
+TEST_F(CsvFileTest, Parse_QuotedFields_HoldSeparatorsAndLineBreaks)
+{
+    struct Case {
+        const char* reason;
+        std::string text;
+        std::vector<std::vector<std::string>> table;
+    };
+    const Case cases[] = {
+        {"a spreadsheet's quoted comma", "apprendre,\"to learn, to teach\"\nvoir,to see\n",
+            {{"apprendre", "to learn, to teach"}, {"voir", "to see"}}},
+        {"a line break inside quotes is text, and the row goes on", "a,\"two\nlines\"\nb,c\n",
+            {{"a", "two\nlines"}, {"b", "c"}}},
+        {"a CR LF inside quotes is a line break", "a,\"x\r\ny\"\r\nb,c\r\n", {{"a", "x\ny"}, {"b", "c"}}},
+        {"a doubled quote is one quote", "\"\"\"quoted\"\"\",b\n", {{"\"quoted\"", "b"}}},
+        {"a stray quote never closed swallows nothing", "a,b\n\"c,d\ne,f\n", {{"a", "b"}, {"\"c", "d"}, {"e", "f"}}},
+        {"quotes inside a field stay text", "say \"hi\",b\n", {{"say \"hi\"", "b"}}},
+        {"a quoted field cut at tabs in a file without commas", "dog\t\"le\tchien\"\ncat\tchat\n",
+            {{"dog", "le\tchien"}, {"cat", "chat"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        CCsvFile reader;
+        ParseText(reader, c.text);
+        EXPECT_EQ(ReadTable(reader), c.table);
+    }
+}
+
+// A flashcard export's header lines are settings: they give no row, name the separator and the
+// columns that hold no card text.
+TEST_F(CsvFileTest, Parse_AFlashcardExport_ReadsItsHeaderLinesAsSettings)
+{
+    CCsvFile reader;
+    ParseText(reader, "#separator:tab\n#html:true\n#guid column:1\n#tags column:4\n"
+                      "g1\tdog\t<b>le chien</b>, un chien\tanimals\ng2\tto go\taller<br>partir\t\n");
+    EXPECT_EQ(ReadTable(reader), (std::vector<std::vector<std::string>>{
+        {"dog", "le chien, un chien"}, {"to go", "aller\npartir"}}));
 }
 
 TEST_F(CsvFileTest, GetCell_ForTheNextFreeColumn_CreatesAnEmptyColumnAsLongAsTheFile)
@@ -196,13 +241,6 @@ TEST_F(CsvFileTest, Parse_WhenAReadFails_ThrowsTheSystemsReasonAndClearsAfterwar
     reader.Clear();
     EXPECT_EQ(reader.GetColumnCount(), 0);
     EXPECT_EQ(reader.GetMaxRows(), 0);
-}
-
-long PeakResidentKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 // 100 000 columns over 100 001 rows would be 10^10 cells if every cell were kept.

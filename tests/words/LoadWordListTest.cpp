@@ -198,7 +198,8 @@ TEST_F(LoadWordListTest, WithAnEmptyPath_AsksTheOpenDialogAndLoadsTheChosenFile)
     EXPECT_EQ(request.strDefExt, CString("*"));
     EXPECT_EQ(request.strFileName, CString("*.*"));
     EXPECT_EQ(request.dwFlags, 0x1004U);
-    EXPECT_EQ(request.strFilter, CString("CsvFiles(*.csv)|*.csv|AllFiles(*.*)|*.*||"));
+    EXPECT_EQ(request.strFilter,
+        CString("CsvFiles(*.csv)|*.csv|Word lists (*.csv *.tsv *.txt *.kvtml)|*.csv;*.tsv;*.txt;*.kvtml|AllFiles(*.*)|*.*||"));
     EXPECT_EQ(request.pParentWnd, nullptr);
     EXPECT_EQ(ReadPairs(m_list), (Pairs{{"dog", "\xE7\x8A\xAC"}, {"cat", "\xE7\x8C\xAB"}}));
     EXPECT_EQ(m_list.m_strPath, CString(strPath));
@@ -541,7 +542,6 @@ std::string Utf16LittleEndian(std::u16string_view text)
     return bytes;
 }
 
-// Tabs or semicolons separate the cells only in a file where a comma cannot be meant: one without any.
 // Cells are found eight bytes at a time and a long one by memchr: every length around those steps,
 // with the next separator just inside or outside the line, and the text's end right after a cell.
 TEST_F(LoadWordListTest, Cells_OfEveryLengthAroundTheScansStepsAreCutWhereTheirSeparatorIs)
@@ -574,32 +574,102 @@ TEST_F(LoadWordListTest, Cells_OfEveryLengthAroundTheScansStepsAreCutWhereTheirS
     }
 }
 
-TEST_F(LoadWordListTest, Separators_TabsOrSemicolonsOnlyInAFileWithoutAComma)
+// One separator for the whole file: named by a header line, by a .tsv or .tab name, the tab or the
+// semicolon in a file without a comma, and the comma unless its counts are ragged where those of the
+// tab (or semicolon) line up.
+TEST_F(LoadWordListTest, Separators_AreDecidedOnceForTheWholeFile)
 {
     const std::string kInu = "\xE7\x8A\xAC";
+    const std::string strFlashcards = "dog\tle chien, un chien\ncat\tle chat\nbird\tl'oiseau\nfish\tle poisson\n"
+                                      "horse\tle cheval\n";
+    const Pairs flashcards{{"dog", "le chien, un chien"}, {"cat", "le chat"}, {"bird", "l'oiseau"},
+        {"fish", "le poisson"}, {"horse", "le cheval"}};
+    struct Case {
+        const char* reason;
+        const char* name;
+        std::string text;
+        Pairs expected;
+    };
+    const Case cases[] = {
+        {"Excel's Unicode text: UTF-16 with tabs", "unicode.txt", Utf16LittleEndian(u"dog\t\u72AC\t3\r\ncat\t\u732B\r\n"),
+            {{"dog", kInu}, {"cat", "\xE7\x8C\xAB"}}},
+        {"a semicolon CSV", "words.csv", "dog;inu;x\ncat;neko\n", {{"dog", "inu"}, {"cat", "neko"}}},
+        {"without a comma, tabs win over semicolons, which stay text", "words.csv", "a;b\tc\nd\te;f\n",
+            {{"a;b", "c"}, {"d", "e;f"}}},
+        {"without a comma, a tab in a row never dealt still decides", "words.csv", "dog;inu\ncat;neko\nx\ty\n",
+            {{"dog;inu", ""}, {"cat;neko", ""}, {"x", "y"}}},
+        {"a header line names the separator, whatever the file holds", "export.txt", "#separator:Semicolon\na;b,c\nd;e\n",
+            {{"a", "b,c"}, {"d", "e"}}},
+        {"a five-row .tsv with one comma is cut at its tabs", "french.tsv", strFlashcards, flashcards},
+        {"so is a .tab file", "french.TAB", strFlashcards, flashcards},
+        {"the same rows in a .txt: the comma is ragged, the tabs line up", "french.txt", strFlashcards, flashcards},
+        {"a comma CSV whose commas line up stays comma, its tab text", "words.csv", "dog,in\tu\ncat,neko\n",
+            {{"dog", "in\tu"}, {"cat", "neko"}}},
+        {"a ragged comma file where no other separator lines up stays comma", "words.csv", "a,b\nc\td\ne,f,g\n",
+            {{"a", "b"}, {"c\td", ""}, {"e", "f"}}},
+        {"tabs missing from a row leave a ragged comma file at its commas", "words.csv", "dog\tinu\ncat\tneko\nx,y\n",
+            {{"dog\tinu", ""}, {"cat\tneko", ""}, {"x", "y"}}},
+        // Until the separators were counted, this file was cut at its one comma.
+        {"ragged commas give way to semicolons that line up", "words.csv", "dog;inu\n;,\n", {{"dog", "inu"}, {"", ","}}},
+        {"a comma inside a quoted field is not counted", "words.csv", "dog\t\"le chien, un chien\"\ncat\tle chat\n",
+            {{"dog", "le chien, un chien"}, {"cat", "le chat"}}},
+        {"a comma after a Ctrl-Z is not in the text", "words.csv", "dog;inu\n\x1A,\n", {{"dog", "inu"}}},
+        {"neither: one cell a line", "words.csv", "dog inu\n", {{"dog inu", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        m_list.LoadWordList(CString(m_dir.WriteFile(c.name, c.text)), 0);
+        EXPECT_EQ(ReadPairs(m_list), c.expected);
+    }
+}
+
+// What spreadsheets and flashcard programs write: quoted fields and an export's header lines, the
+// texts as the cards show them.
+TEST_F(LoadWordListTest, QuotesAndFlashcardExports_GiveTheTextsTheCardsShow)
+{
     struct Case {
         const char* reason;
         std::string text;
         Pairs expected;
     };
     const Case cases[] = {
-        {"Excel's Unicode text: UTF-16 with tabs", Utf16LittleEndian(u"dog\t\u72AC\t3\r\ncat\t\u732B\r\n"),
-            {{"dog", kInu}, {"cat", "\xE7\x8C\xAB"}}},
-        {"a semicolon CSV", "dog;inu;x\ncat;neko\n", {{"dog", "inu"}, {"cat", "neko"}}},
-        {"tabs win over semicolons, which stay text", "a;b\tc\nd\te;f\n", {{"a;b", "c"}, {"d", "e;f"}}},
-        {"a tab in a row never dealt still decides", "dog;inu\ncat;neko\nx\ty\n",
-            {{"dog;inu", ""}, {"cat;neko", ""}, {"x", "y"}}},
-        {"a comma anywhere turns tabs off", "dog\tinu\ncat\tneko\nx,y\n",
-            {{"dog\tinu", ""}, {"cat\tneko", ""}, {"x", "y"}}},
-        {"a comma anywhere turns semicolons off", "dog;inu\n;,\n", {{"dog;inu", ""}, {";", ""}}},
-        {"a comma after a Ctrl-Z is not in the text", "dog;inu\n\x1A,\n", {{"dog", "inu"}}},
-        {"neither: one cell a line", "dog inu\n", {{"dog inu", ""}}},
+        {"a spreadsheet's CSV", "apprendre,\"to learn, to teach\"\r\nvoir,\"to see\"\r\n",
+            {{"apprendre", "to learn, to teach"}, {"voir", "to see"}}},
+        {"a line break and a doubled quote inside quotes", "a,\"one\nand \"\"two\"\"\"\nb,c\n",
+            {{"a", "one\nand \"two\""}, {"b", "c"}}},
+        {"an opening quote never closed reads the old way", "\"dog,inu\ncat,neko\n", {{"\"dog", "inu"}, {"cat", "neko"}}},
+        {"an export with markup", "#separator:tab\n#html:true\ndog\t<b>le chien</b>&nbsp;<i>m.</i>\n"
+            "to go\taller<br>partir\nsmall\t<div>petit</div><div>&lt;3 &amp; &#233;&#x2764;</div>\n",
+            {{"dog", "le chien\xC2\xA0m."}, {"to go", "aller\npartir"}, {"small", "petit\n<3 & \xC3\xA9\xE2\x9D\xA4"}}},
+        {"an entity for a control character, or none at all, stays as written", "#html:true\n"
+            "a,&#0;&#26;&#xD800;&bogus;&amp\n", {{"a", "&#0;&#26;&#xD800;&bogus;&amp"}}},
+        {"without #html:true markup is text", "#separator:tab\n#html:false\ndog\t<b>chien</b>\n", {{"dog", "<b>chien</b>"}}},
+        {"the guid, note type, deck and tags columns are skipped", "#separator:Pipe\n#guid column:1\n"
+            "#notetype column:2\n#deck column:3\n#tags column:6\nid1|Basic|French|dog|le chien|animal\n",
+            {{"dog", "le chien"}}},
+        {"a comment line that is no setting is a row", "#dogs and cats\ndog,chien\n", {{"#dogs and cats", ""}, {"dog", "chien"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        m_list.LoadWordList(CString(m_dir.WriteFile("separated.csv", c.text)), 0);
+        m_list.LoadWordList(CString(m_dir.WriteFile("export.txt", c.text)), 0);
         EXPECT_EQ(ReadPairs(m_list), c.expected);
     }
+}
+
+// A Western spreadsheet's CSV, and a file that shows U+FFFD, which says so on standard error once.
+TEST_F(LoadWordListTest, Encodings_WesternFilesAreWindows1252AndReplacementsAreReportedOnce)
+{
+    const std::string strPath = m_dir.WriteFile("french.csv", "forest,for\xEAt\ncoffee,caf\xE9\nboy,gar\xE7on\n");
+    testing::internal::CaptureStderr();
+    m_list.LoadWordList(CString(strPath), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ReadPairs(m_list), (Pairs{{"forest", "for\xC3\xAAt"}, {"coffee", "caf\xC3\xA9"}, {"boy", "gar\xC3\xA7on"}}));
+
+    const std::string strStray = m_dir.WriteFile("stray.csv", "cat,\xE7\x8C\xAB\ndog,\xE7\x8A\xAC\n\xFF,\xFE\n");
+    testing::internal::CaptureStderr();
+    m_list.LoadWordList(CString(strStray), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "twinflip: " + strStray + ": 2 bytes are no character in UTF-8 and show as U+FFFD\n");
 }
 
 // The shipped samples, with a stray byte put in at either end: a byte cannot turn the decision that
