@@ -184,6 +184,45 @@ void CXServer::SendCloseBox(XWindow window) const
     XFlush(m_pDisplay);
 }
 
+std::optional<std::string> CXServer::GetSelectionText(const char* pszSelection, std::chrono::milliseconds timeout) const
+{
+    const Atom selection = XInternAtom(m_pDisplay, pszSelection, False);
+    const Atom utf8 = XInternAtom(m_pDisplay, "UTF8_STRING", False);
+    const Atom property = XInternAtom(m_pDisplay, "TWINFLIP_TEST_SELECTION", False);
+    // The owner answers by writing the text on a window of the asker's.
+    const Window requestor = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(m_pDisplay, selection, utf8, property, requestor, CurrentTime);
+    XFlush(m_pDisplay);
+    std::optional<std::string> text;
+    bool bAnswered = false;
+    WaitFor([&] {
+        XEvent event;
+        while (!bAnswered && XCheckTypedEvent(m_pDisplay, SelectionNotify, &event)) {
+            // An answer to an earlier request that timed out is for a window gone since.
+            if (event.xselection.requestor != requestor)
+                continue;
+            bAnswered = true;
+            if (event.xselection.property == None)
+                break;
+            Atom type;
+            int format;
+            unsigned long nItems, nAfter;
+            unsigned char* pData = nullptr;
+            if (XGetWindowProperty(m_pDisplay, requestor, property, 0, 1L << 20, True, AnyPropertyType, &type, &format,
+                    &nItems, &nAfter, &pData) == Success &&
+                pData) {
+                if (format == 8)
+                    text.emplace(reinterpret_cast<char*>(pData), nItems);
+                XFree(pData);
+            }
+        }
+        return bAnswered;
+    }, timeout, std::chrono::milliseconds(5));
+    XDestroyWindow(m_pDisplay, requestor);
+    XFlush(m_pDisplay);
+    return text;
+}
+
 unsigned long CXServer::GetPixel(int x, int y) const
 {
     XImage* pImage = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);

@@ -6,7 +6,9 @@
 
 #include "core/Rect.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,6 +56,9 @@ public:
     void SendCloseBox(XWindow window) const;
     // Where the pointer is, in screen pixels.
     std::pair<int, int> GetPointer() const;
+    // The text of a selection ("PRIMARY", "CLIPBOARD") as its owner gives it, UTF-8; nothing when no
+    // one owns it or the owner did not answer within the timeout.
+    std::optional<std::string> GetSelectionText(const char* pszSelection, std::chrono::milliseconds timeout) const;
     // 0xRRGGBB of one screen pixel.
     unsigned long GetPixel(int x, int y) const;
     // 0xRRGGBB of each screen pixel of an area, row by row; empty when it cannot be read.
