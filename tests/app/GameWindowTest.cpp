@@ -268,7 +268,7 @@ protected:
     // A name typed into the chooser's location field, checked there, then Return.
     void TypeIntoChooser(Window chooser, const std::string& name)
     {
-        const std::string failure = xsession::EnterFileChooserName(*m_pServer, chooser, name, 2 * kWait);
+        const std::string failure = xsession::EnterFileChooserName(*m_pServer, chooser, name, 3 * kWait);
         ASSERT_TRUE(failure.empty()) << failure;
     }
 

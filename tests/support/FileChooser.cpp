@@ -18,9 +18,11 @@ std::vector<unsigned long> ChooserPixels(const CXServer& server, CXServer::XWind
 } // namespace
 
 // The chooser takes keys only once it has listed its folder and put the focus in it: until then every
-// key is lost, Ctrl+L too. Even then a loaded machine loses or reorders keys in the field, whose
-// completion pops up and inserts text of its own while the name is typed. So the name is checked
-// where it lands: select all in the field makes it the PRIMARY selection, whose text the test reads.
+// key is lost, Ctrl+L too. Even then a name typed key by key into the field meets the field's
+// completion, which lists each folder on the way (a crowded /tmp among them) and pops up and inserts
+// text of its own between the keys; on a loaded machine keys went missing there. So the name is
+// pasted, whole, in one insertion, and checked where it lands: select all in the field makes it the
+// PRIMARY selection, whose text the test reads.
 std::string EnterFileChooserName(const CXServer& server, CXServer::XWindow chooser, const std::string& name,
     std::chrono::milliseconds timeout)
 {
@@ -43,22 +45,24 @@ std::string EnterFileChooserName(const CXServer& server, CXServer::XWindow choos
             return Clock::now() - since >= std::chrono::milliseconds(500);
         }, left()))
         return "the chooser never settled";
+    // A chooser still busy may lose the Ctrl+L too; a paste at its list opens the field itself, so
+    // the field's showing is waited for a while only.
     if (!server.Xdotool({"key", "ctrl+l"}))
         return "xdotool failed";
-    if (!WaitFor([&] { return ChooserPixels(server, chooser) != settled; }, left()))
-        return "the chooser's location field never showed";
-    // Each try replaces whatever the field holds; keys of a try still on their way come before the
-    // next try's, so the field ends with a whole name once one try's keys all arrive. The owner of
-    // the selection answers only after the keys before the request, so a slow chooser is waited for;
-    // a try is given up on only after a while, twice as long each time.
+    WaitFor([&] { return ChooserPixels(server, chooser) != settled; }, left() / 4);
+    // Each try replaces whatever the field holds. The owner of the selection answers only after the
+    // keys sent before the request, so a slow chooser is waited for; a try is given up on only after
+    // a while, twice as long each time.
     std::string shown;
     auto tryFor = std::chrono::milliseconds(4000);
     while (Clock::now() < deadline) {
-        if (!server.Xdotool({"key", "ctrl+a"}) || !server.Xdotool({"type", "--delay", "20", name}) ||
-            !server.Xdotool({"key", "ctrl+a"}))
+        if (!server.Xdotool({"key", "ctrl+a"}))
+            return "xdotool failed";
+        server.PasteText(name, std::min(tryFor, left()));
+        if (!server.Xdotool({"key", "ctrl+a"}))
             return "xdotool failed";
         WaitFor([&] {
-            shown = server.GetSelectionText("PRIMARY", std::chrono::seconds(2)).value_or("");
+            shown = server.GetSelectionText("PRIMARY", std::chrono::seconds(5)).value_or("");
             return shown == name;
         }, std::min(tryFor, left()), std::chrono::milliseconds(50));
         if (shown == name)
