@@ -3,7 +3,9 @@
 // $XDG_STATE_HOME/twinflip/state (~/.local/state/twinflip/state without it), as "key=value" lines
 // ("folder=PATH"), each value with backslash and newline escaped as \\ and \n; '#' starts a comment.
 // A file that is missing, unreadable or damaged is the same as none; a damaged or unknown line leaves
-// only its own key unset, and a write keeps the unknown ones (a later version's) as they were.
+// only its own key unset, and a write keeps the unknown ones (a later version's) as they were. So is
+// a file that is not a plain file of its own (a link, a device, a pipe) or that lies in a folder other
+// than a real one of the player's alone (mode 0700): such a state is neither read nor written through.
 //
 // Threads: the window's thread only.
 #pragma once
@@ -43,11 +45,14 @@ std::string SetStateValue(std::string_view text, std::string_view key, std::stri
 std::string FormatLastFolder(std::string_view folder);
 std::optional<std::string> ParseLastFolder(std::string_view text);
 
-// The whole text of a state file, or of another file beside it; nothing when it cannot be ours.
+// The whole text of a state file, or of another file beside it; nothing when there is no state to
+// read, for whatever reason.
 std::optional<std::string> ReadStateText(const std::filesystem::path& file);
 std::optional<std::string> ReadLastFolder(const std::filesystem::path& file);
 // A temporary file in the same folder renamed over the old one, so that a reader sees the old file or
-// the new one, never a part. False when it could not be written; the old file then stays.
+// the new one, never a part; the folder is made (0700) when missing, and temporaries that a write cut
+// short left there over a minute ago are removed. False when it could not be written; the old file
+// then stays.
 bool WriteStateText(const std::filesystem::path& file, std::string_view text);
 // The file read again and written with key's line set, the rest kept.
 bool WriteStateValue(const std::filesystem::path& file, std::string_view key, std::string_view value);
@@ -58,7 +63,7 @@ std::optional<std::string> AfxGetStateValue(std::string_view key);
 bool AfxSetStateValue(std::string_view key, std::string_view value);
 
 // Where the chooser opens: the folder remembered in this run, else the state file's, when it is still
-// a folder; else the working directory.
+// a folder that can be listed; else the working directory.
 std::string AfxGetLastFolder();
 // Remembers a folder for this run and writes it to the state file.
 void AfxSetLastFolder(const std::string& folder);

@@ -11,7 +11,7 @@ namespace {
 
 bool Save(CCardBoard& board, BOOL bInGame, const wxString& path)
 {
-    CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, RGB(240, 240, 240));
+    CFrameSurface window(CBoardLayout::Get().nClientWidth, CBoardLayout::Get().nClientHeight, RGB(240, 240, 240));
     board.m_bInGame = bInGame;
     board.Paint(window.GetDC(), "");
     return window.Snapshot().SaveFile(path, wxBITMAP_TYPE_PNG);

@@ -25,7 +25,7 @@ double Percentile99(const std::vector<double>& times)
 }
 
 struct CGameWindow {
-    CGameWindow() : window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, RGB(240, 240, 240))
+    CGameWindow() : window(CBoardLayout::Get().nClientWidth, CBoardLayout::Get().nClientHeight, RGB(240, 240, 240))
     {
         SetUpGameScene(board);
         board.Paint(window.GetDC(), "");

@@ -64,7 +64,7 @@ struct Sample {
 struct CGame {
     CGame()
     {
-        board.SetBoardRect(GetBoardGeometry().rcBoard);
+        board.SetBoardRect(ComputeBoardGeometry(kTestDisplayBaseUnits).rcBoard);
         game.SetOwner(&window);
         game.m_pBoard = &board;
     }

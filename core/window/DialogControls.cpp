@@ -22,6 +22,15 @@ wxFont MakeDialogFont(const DialogTemplate& dialogTemplate)
     return MakeWxFont(pixels > 0 ? pixels : 12, dialogTemplate.pszFaceName);
 }
 
+DialogBaseUnits MeasureDialogBaseUnits(const DialogTemplate& dialogTemplate, const wxFont& font, const wxWindow& measurer)
+{
+    int nLettersWidth = 0;
+    int nHeight = 0;
+    if (!FindLettersMeasuredAhead(dialogTemplate.nPointSize * 10, dialogTemplate.pszFaceName, &nLettersWidth, &nHeight))
+        measurer.GetTextExtent(kBaseUnitLetters, &nLettersWidth, &nHeight, nullptr, nullptr, &font);
+    return BaseUnitsFromFont(nLettersWidth, nHeight);
+}
+
 wxWindow* CreateDialogControl(wxWindow* pParent, const DialogItemTemplate& item, RECT rc)
 {
     const wxPoint position(rc.left, rc.top);

@@ -314,7 +314,7 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
 {
     CDialog::Impl& impl = *m_pOwner->m_pImpl;
     wxFont font = MakeDialogFont(dialogTemplate);
-    DialogBaseUnits units = MeasureBaseUnits(dialogTemplate, font);
+    DialogBaseUnits units = MeasureDialogBaseUnits(dialogTemplate, font, *this);
     FitTextResolution(dialogTemplate, &font, &units);
     SetFont(font);
     // Colours of its own spare every paint a lookup in GTK's style system. No erase pass: the paint
@@ -345,15 +345,6 @@ void CDialogWindow::Build(const DialogTemplate& dialogTemplate)
     m_pKeySink->Bind(wxEVT_KILL_FOCUS, &CDialogWindow::OnKeySinkFocusLost, this);
 }
 
-DialogBaseUnits CDialogWindow::MeasureBaseUnits(const DialogTemplate& dialogTemplate, const wxFont& font)
-{
-    int nLettersWidth = 0;
-    int nHeight = 0;
-    if (!FindLettersMeasuredAhead(dialogTemplate.nPointSize * 10, dialogTemplate.pszFaceName, &nLettersWidth, &nHeight))
-        GetTextExtent(kBaseUnitLetters, &nLettersWidth, &nHeight, nullptr, nullptr, &font);
-    return BaseUnitsFromFont(nLettersWidth, nHeight);
-}
-
 // A window that would not fit the screen's work area at the text resolution asked for is made at the
 // largest one that fits, the text and the board with it; never below 96 dpi, the size it was drawn
 // for, which the window manager is left to place as it always was.
@@ -373,7 +364,7 @@ void CDialogWindow::FitTextResolution(const DialogTemplate& dialogTemplate, wxFo
     const auto measureAt = [&](int nPixelsPerInch) {
         SetTextPixelsPerInch(nPixelsPerInch);
         *pFont = MakeDialogFont(dialogTemplate);
-        *pUnits = MeasureBaseUnits(dialogTemplate, *pFont);
+        *pUnits = MeasureDialogBaseUnits(dialogTemplate, *pFont, *this);
     };
     // The size grows about in proportion, so the first guess is near; font sizes are whole pixels and
     // the base units whole units, so the rest is a search between one that fits and one too large.

@@ -76,7 +76,6 @@ private:
     template <typename Handler>
     bool Dispatch(Handler handler);
 
-    DialogBaseUnits MeasureBaseUnits(const DialogTemplate& dialogTemplate, const wxFont& font);
     void FitTextResolution(const DialogTemplate& dialogTemplate, wxFont* pFont, DialogBaseUnits* pUnits);
     void FocusKeySinkIfIdle();
     void OnPaintEvent(wxPaintEvent& event);

@@ -3,6 +3,7 @@
 // the GTK file chooser, the menu keys, the About box, and every way the program ends: the player's
 // closes, signals, the window destroyed by another client, the display lost.
 // The program's test probe tells where the cards are and what the last paint showed.
+#include "tests/support/FileChooser.h"
 #include "tests/support/ProbeReader.h"
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
@@ -264,37 +265,11 @@ protected:
         *pChooser = *chooser.begin();
     }
 
-    // What the chooser shows; empty when it cannot be read.
-    std::vector<unsigned long> ChooserPixels(Window chooser) const
-    {
-        const RECT rc = m_pServer->GetScreenRect(chooser);
-        return m_pServer->GetPixels(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
-    }
-
-    // A name typed into the chooser's location field, then Return. The chooser takes keys only once
-    // it has listed its folder and put the focus in it: until then every key is lost, as a screenshot
-    // of a chooser without its field showed. So, as a person would, this waits until the chooser has
-    // settled, and opens the field with Ctrl+L and waits until it shows before typing the name (a
-    // name typed straight at the chooser starts the field only once the chooser has its list too).
+    // A name typed into the chooser's location field, checked there, then Return.
     void TypeIntoChooser(Window chooser, const std::string& name)
     {
-        ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(chooser)}));
-        std::vector<unsigned long> settled;
-        auto since = std::chrono::steady_clock::now();
-        ASSERT_TRUE(WaitFor([&] {
-            std::vector<unsigned long> shown = ChooserPixels(chooser);
-            if (shown.empty() || shown != settled) {
-                settled = std::move(shown);
-                since = std::chrono::steady_clock::now();
-                return false;
-            }
-            return std::chrono::steady_clock::now() - since >= 500ms;
-        }, kWait)) << "the chooser never settled";
-        ASSERT_TRUE(m_pServer->Xdotool({"key", "ctrl+l"}));
-        ASSERT_TRUE(WaitFor([&] { return ChooserPixels(chooser) != settled; }, kWait))
-            << "the chooser's location field never showed";
-        ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", name}));
-        ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
+        const std::string failure = xsession::EnterFileChooserName(*m_pServer, chooser, name, 3 * kWait);
+        ASSERT_TRUE(failure.empty()) << failure;
     }
 
     std::set<Window> OtherWindows()

@@ -1,16 +1,25 @@
 // The state file: where it lives, its one line both ways, the atomic write, and that a damaged,
-// unreadable or dangling file is the same as none. Every test's HOME and XDG_STATE_HOME are its own.
+// unreadable, linked or misplaced file is the same as none and is never written through. Every test's
+// HOME and XDG_STATE_HOME are its own.
 #include "core/StateFile.h"
 
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -25,6 +34,29 @@ protected:
         setenv("XDG_STATE_HOME", (m_dir.Path() + "/state").c_str(), 1);
     }
 
+    // The state folder as the program makes it: the player's alone.
+    std::filesystem::path MakeStateFolder() const
+    {
+        const std::filesystem::path file = StateFilePathFromEnvironment();
+        std::filesystem::create_directories(file.parent_path().parent_path());
+        ::mkdir(file.parent_path().c_str(), 0700);
+        return file;
+    }
+
+    // Run by a test's own process: as root, the test first becomes an ordinary player owning the
+    // test's files, for whom a folder's mode counts.
+    void BecomePlayer() const
+    {
+        if (::geteuid() != 0)
+            return;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path()))
+            if (::lchown(entry.path().c_str(), kNobody, kNobody) != 0)
+                std::exit(2);
+        if (::chown(m_dir.Path().c_str(), kNobody, kNobody) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            std::exit(2);
+    }
+
+    static constexpr uid_t kNobody = 65534;
     CTempDir m_dir;
     std::string m_home;
 };
@@ -199,7 +231,13 @@ TEST_F(StateFileTest, Write_IntoAFolderThatCannotBeMade_FailsAndLeavesTheOldFile
 TEST_F(StateFileTest, ChooserFolder_IsTheStoredOneWhileItExistsElseTheWorkingDirectory)
 {
     const std::string lists = m_dir.Path() + "/lists";
+    const std::string locked = m_dir.Path() + "/locked";
     std::filesystem::create_directories(lists);
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const std::string unenterable = m_dir.Path() + "/unenterable";
+    std::filesystem::create_directories(unenterable);
+    std::filesystem::permissions(unenterable, std::filesystem::perms::owner_read);
     const std::string working = std::filesystem::current_path().string();
     struct Case {
         std::optional<std::string> text;  // none: no state file
@@ -213,13 +251,15 @@ TEST_F(StateFileTest, ChooserFolder_IsTheStoredOneWhileItExistsElseTheWorkingDir
         {FormatLastFolder(m_dir.Path() + "/gone"), false, working, "a folder that no longer exists"},
         {FormatLastFolder(lists).substr(0, 20), false, working, "a damaged file"},
         {std::nullopt, true, working, "a folder where the file should be: nothing to read"},
+        {FormatLastFolder(locked), false, working, "a folder that cannot be listed: GTK would say only \"Permission denied\""},
+        {FormatLastFolder(unenterable), false, working, "a folder whose names can be read but not its files"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhy);
         const std::filesystem::path file = StateFilePathFromEnvironment();
         std::filesystem::remove_all(file.parent_path());
         if (c.text) {
-            std::filesystem::create_directories(file.parent_path());
+            MakeStateFolder();
             m_dir.WriteFile("state-text", *c.text);
             std::filesystem::rename(m_dir.Path() + "/state-text", file);
         }
@@ -227,6 +267,7 @@ TEST_F(StateFileTest, ChooserFolder_IsTheStoredOneWhileItExistsElseTheWorkingDir
             std::filesystem::create_directories(file);
         EXPECT_EXIT(
             {
+                BecomePlayer();
                 const bool bRight = AfxGetLastFolder() == c.expected;
                 std::exit(bRight ? 0 : 1);
             },
@@ -247,6 +288,136 @@ TEST_F(StateFileTest, SetLastFolder_IsReadAtTheNextStart)
 
     EXPECT_EQ(ReadLastFolder(StateFilePathFromEnvironment()), lists);
     EXPECT_EXIT(std::exit(AfxGetLastFolder() == lists ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+// What reading and writing give for each shape the state file and its folder may have. Whatever it
+// is, a read gives the file's text or nothing (never an error), and a write lands in a plain file in
+// the real state folder or nowhere: never through a link.
+TEST_F(StateFileTest, Shapes_ReadAsNoStateUnlessAPlainFileInAFolderOfThePlayersAlone)
+{
+    const std::string good = FormatLastFolder("/kept");
+    const std::string elsewhere = m_dir.Path() + "/elsewhere";
+    const std::filesystem::path file = StateFilePathFromEnvironment();
+    const std::filesystem::path folder = file.parent_path();
+    struct Case {
+        std::function<void()> make;
+        bool bRead;   // the read gives the text written in the file
+        bool bWrite;  // a write lands in the state file
+        const char* pszWhy;
+        bool bOnlyAsRoot = false;
+    };
+    const auto write = [&](const std::filesystem::path& path) { std::ofstream(path, std::ios::binary) << good; };
+    const auto folderMode = [&](mode_t mode) { ::chmod(folder.c_str(), mode); };
+    const Case cases[] = {
+        {[&] { MakeStateFolder(); write(file); }, true, true, "a plain file in a folder of the player's alone"},
+        {[&] { MakeStateFolder(); }, false, true, "no file yet"},
+        {[&] { MakeStateFolder(); write(elsewhere); std::filesystem::create_symlink(elsewhere, file); }, false, true,
+            "a link to a file elsewhere: replaced, its target untouched"},
+        {[&] { MakeStateFolder(); std::filesystem::create_symlink("/proc/self/mem", file); }, false, true,
+            "a link to a file whose read fails"},
+        {[&] { MakeStateFolder(); ::mkfifo(file.c_str(), 0600); }, false, true, "a pipe, which no writer holds open"},
+        {[&] { MakeStateFolder(); std::filesystem::create_directories(file); }, false, false, "a folder in its place"},
+        {[&] { MakeStateFolder(); std::ofstream(file) << std::string(64 * 1024 + 1, '#'); }, false, true,
+            "larger than any file of ours"},
+        {[&] {
+             std::filesystem::create_directories(elsewhere + "-folder");
+             ::chmod((elsewhere + "-folder").c_str(), 0700);
+             write(elsewhere + "-folder/state");
+             std::filesystem::create_directories(folder.parent_path());
+             std::filesystem::create_directory_symlink(elsewhere + "-folder", folder);
+         },
+            false, false, "the folder a link to another: neither read nor written there"},
+        {[&] { MakeStateFolder(); write(file); folderMode(0755); }, false, false, "a folder open to others"},
+        {[&] { MakeStateFolder(); write(file); folderMode(0710); }, false, false, "a folder its group may enter"},
+        {[&] { MakeStateFolder(); write(file); EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0); }, false, false,
+            "a folder of another owner", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        if (c.bOnlyAsRoot && ::geteuid() != 0)
+            continue;
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
+        std::filesystem::remove_all(elsewhere + "-folder");
+        c.make();
+
+        EXPECT_EQ(ReadStateText(file), c.bRead ? std::optional<std::string>(good) : std::nullopt);
+        EXPECT_EQ(WriteLastFolder(file, "/new"), c.bWrite);
+        if (c.bWrite) {
+            EXPECT_EQ(ReadLastFolder(file), "/new");
+        }
+        // Whatever was elsewhere stays as it was.
+        for (const std::string& other : {elsewhere, elsewhere + "-folder/state"}) {
+            if (std::filesystem::exists(other)) {
+                std::ifstream in(other, std::ios::binary);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good) << other;
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(elsewhere + "-folder/state.new"));
+    }
+}
+
+// A state file that opens as a plain file but whose read fails, as a file on a dying disk does:
+// /proc/self/mem mounted over it, in a mount namespace of the test's own process.
+TEST_F(StateFileTest, ReadError_GivesNoState)
+{
+    const std::filesystem::path file = MakeStateFolder();
+    m_dir.WriteFile("unused", "");
+    std::filesystem::rename(m_dir.Path() + "/unused", file);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("/proc/self/mem", file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(3);
+        ::_exit(!ReadStateText(file) && !ReadLastFolder(file) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "no mount namespace of the test's own to put the failing file in";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the read that failed gave a state";
+}
+
+// A write killed before its rename leaves its temporary; the next write removes those of a minute
+// ago, and nothing that may be a write still running or a file not of its making.
+TEST_F(StateFileTest, Write_RemovesItsOwnTemporariesOverAMinuteOld)
+{
+    const std::filesystem::path file = MakeStateFolder();
+    struct Case {
+        const char* pszName;
+        int nAgeSeconds;
+        bool bFolder;
+        bool bRemoved;
+        const char* pszWhy;
+    };
+    const Case cases[] = {
+        {"state.Ab3xY9", 120, false, true, "ours, two minutes old"},
+        {"state.000000", 3600, false, true, "ours, an hour old"},
+        {"state.Ab3xY8", 10, false, false, "ours, but a write may still be running"},
+        {"state.notes", 3600, false, false, "too short a name for ours"},
+        {"state.Ab-xY9", 3600, false, false, "a letter mkstemp never gives"},
+        {"other.Ab3xY9", 3600, false, false, "another file's"},
+        {"state.Folder", 3600, true, false, "a folder"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = file.parent_path() / c.pszName;
+        if (c.bFolder)
+            std::filesystem::create_directory(path);
+        else
+            std::ofstream(path) << "folder=/cut";
+        const timespec times[2] = {{std::time(nullptr) - c.nAgeSeconds, 0}, {std::time(nullptr) - c.nAgeSeconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+
+    ASSERT_TRUE(WriteLastFolder(file, "/a"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszWhy);
+        EXPECT_EQ(std::filesystem::exists(file.parent_path() / c.pszName), !c.bRemoved);
+    }
+    EXPECT_EQ(ReadLastFolder(file), "/a");
 }
 
 } // namespace

@@ -20,7 +20,6 @@ constexpr COLORREF kYellow = 0x0000D1E5;
 constexpr COLORREF kCardFrame = 0x00CC000C;
 constexpr COLORREF kCardFace = 0x00FAFAFA;
 constexpr COLORREF kWhite = 0x00FFFFFF;
-constexpr RECT kWholeWindow{0, 0, CBoardLayout::kClientWidth, CBoardLayout::kClientHeight};
 
 RECT Interior(RECT rc)
 {
@@ -30,7 +29,7 @@ RECT Interior(RECT rc)
 
 class BoardFrameTest : public testing::Test {
 protected:
-    BoardFrameTest() : m_window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow)
+    BoardFrameTest() : m_window(CBoardLayout::Get().nClientWidth, CBoardLayout::Get().nClientHeight, kWindow)
     {
         CBoardLayout::Apply(m_board);
         m_board.SetTitle("Twinflip");
@@ -62,6 +61,8 @@ TEST_F(BoardFrameTest, GameScreen_LiftsCardFaceOffItsShadowOnBlackBoardBesideRes
     // Face up at 40,40-200,110: the face is 37,37-197,107.
     AddCard(RECT{40, 40, 200, 110}, "A", 1, TRUE);
     const wxImage image = Paint(TRUE);
+    const RECT board = CBoardLayout::Get().rcBoard;
+    const RECT stop = CBoardLayout::Get().rcStop;
     struct Probe {
         int x, y;
         COLORREF color;
@@ -80,20 +81,20 @@ TEST_F(BoardFrameTest, GameScreen_LiftsCardFaceOffItsShadowOnBlackBoardBesideRes
         {199, 39, kBlack, "above the right band"},
         {37, 37, kCardFrame, "the face reaches 3 pixels beyond the card at the top left"},
         {36, 37, kBlack, "board left of the face"},
-        {11, 11, kBlack, "the board area's first pixel"},
-        {435, 427, kBlack, "the board area's last pixel"},
-        {10, 10, kWindow, "outside the board"},
-        {436, 427, kWindow, "right of the board"},
-        {377, 437, kDark, "Stop's border is the colour of its face"},
-        {438, 477, kDark, "Stop's border, last pixel"},
-        {378, 438, kDark, "Stop's resting face"},
-        {439, 477, kWindow, "right of Stop"},
+        {board.left, board.top, kBlack, "the board area's first pixel"},
+        {board.right - 1, board.bottom - 1, kBlack, "the board area's last pixel"},
+        {board.left - 1, board.top - 1, kWindow, "outside the board"},
+        {board.right, board.bottom - 1, kWindow, "right of the board"},
+        {stop.left, stop.top, kDark, "Stop's border is the colour of its face"},
+        {stop.right - 1, stop.bottom - 1, kDark, "Stop's border, last pixel"},
+        {stop.left + 1, stop.top + 1, kDark, "Stop's resting face"},
+        {stop.right, stop.bottom - 1, kWindow, "right of Stop"},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.why);
         EXPECT_EQ(PixelAt(image, p.x, p.y), p.color) << "at " << p.x << "," << p.y;
     }
-    EXPECT_TRUE(HasColor(image, Interior(CBoardLayout::kStop), kYellow)) << "Stop's label";
+    EXPECT_TRUE(HasColor(image, Interior(CBoardLayout::Get().rcStop), kYellow)) << "Stop's label";
     EXPECT_TRUE(HasColor(image, RECT{37, 37, 197, 107}, kRed)) << "the card's text";
 }
 
@@ -145,18 +146,18 @@ TEST_F(BoardFrameTest, TitleScreen_WithCardsLeft_ShowsTitleAndButtonsOnly)
     m_window.Clear(kWindow);
     const wxImage image = Paint(FALSE);
 
-    EXPECT_FALSE(HasColor(image, CBoardLayout::kBoard, kCardFrame)) << "no card";
-    EXPECT_FALSE(HasColor(image, CBoardLayout::kBoard, kCardFace)) << "no card";
-    EXPECT_EQ(InkBounds(image, CBoardLayout::kStop, kWindow), RECT{}) << "nothing over the Stop rectangle";
+    EXPECT_FALSE(HasColor(image, CBoardLayout::Get().rcBoard, kCardFrame)) << "no card";
+    EXPECT_FALSE(HasColor(image, CBoardLayout::Get().rcBoard, kCardFace)) << "no card";
+    EXPECT_EQ(InkBounds(image, CBoardLayout::Get().rcStop, kWindow), RECT{}) << "nothing over the Stop rectangle";
     struct Box {
         RECT rc;
         COLORREF crText;
         const char* why;
     } boxes[] = {
-        {CBoardLayout::kTitle, kRed, "title"},
-        {CBoardLayout::kStart, kYellow, "Start"},
-        {CBoardLayout::kExit, kYellow, "Exit"},
-        {CBoardLayout::kRead, kYellow, "Read"},
+        {CBoardLayout::Get().rcTitle, kRed, "title"},
+        {CBoardLayout::Get().rcStart, kYellow, "Start"},
+        {CBoardLayout::Get().rcExit, kYellow, "Exit"},
+        {CBoardLayout::Get().rcRead, kYellow, "Read"},
     };
     for (const Box& b : boxes) {
         SCOPED_TRACE(b.why);
@@ -177,11 +178,11 @@ TEST_F(BoardFrameTest, Hover_ChangesOnlyThatButtonsInterior)
         bool bVisible;
         const char* why;
     } cases[] = {
-        {&CScreen::m_bHoverStart, CBoardLayout::kStart, FALSE, true, "Start"},
-        {&CScreen::m_bHoverExit, CBoardLayout::kExit, FALSE, true, "Exit"},
-        {&CScreen::m_bHoverRead, CBoardLayout::kRead, FALSE, true, "Read"},
-        {&CScreen::m_bHoverStop, CBoardLayout::kStop, TRUE, true, "Stop"},
-        {&CScreen::m_bHoverStop, CBoardLayout::kStop, FALSE, false, "Stop is not on the title screen"},
+        {&CScreen::m_bHoverStart, CBoardLayout::Get().rcStart, FALSE, true, "Start"},
+        {&CScreen::m_bHoverExit, CBoardLayout::Get().rcExit, FALSE, true, "Exit"},
+        {&CScreen::m_bHoverRead, CBoardLayout::Get().rcRead, FALSE, true, "Read"},
+        {&CScreen::m_bHoverStop, CBoardLayout::Get().rcStop, TRUE, true, "Stop"},
+        {&CScreen::m_bHoverStop, CBoardLayout::Get().rcStop, FALSE, false, "Stop is not on the title screen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -193,8 +194,8 @@ TEST_F(BoardFrameTest, Hover_ChangesOnlyThatButtonsInterior)
 
         const RECT interior = Interior(c.rc);
         bool bChanged = false;
-        for (int y = 0; y < kWholeWindow.bottom; ++y) {
-            for (int x = 0; x < kWholeWindow.right; ++x) {
+        for (int y = 0; y < CBoardLayout::Get().nClientHeight; ++y) {
+            for (int x = 0; x < CBoardLayout::Get().nClientWidth; ++x) {
                 const COLORREF before = PixelAt(resting, x, y);
                 const COLORREF after = PixelAt(hovered, x, y);
                 if (before == after)
@@ -222,7 +223,7 @@ TEST_F(BoardFrameTest, Message_EmptyDrawsNothingAndATextIsCentredInTheBoard)
         {"Perfect!!", true},
         {"Finish!!", true},
     };
-    const RECT board = CBoardLayout::kBoard;
+    const RECT board = CBoardLayout::Get().rcBoard;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszStatus);
         const wxImage image = Paint(TRUE, c.pszStatus);
@@ -248,22 +249,22 @@ TEST_F(BoardFrameTest, TextTooWide_IsCutOffAtBothSidesOfItsArea)
         LONG left, right;
         const char* why;
     } cases[] = {
-        {[&] { m_board.SetTitle(blocks); }, FALSE, "", kRed, CBoardLayout::kTitle.left,
-            CBoardLayout::kTitle.right, "the title, at its box"},
+        {[&] { m_board.SetTitle(blocks); }, FALSE, "", kRed, CBoardLayout::Get().rcTitle.left,
+            CBoardLayout::Get().rcTitle.right, "the title, at its box"},
         // The face is 17..237 wide, so its centre is 127.
         {[&] { AddCard(RECT{20, 150, 240, 230}, blocks, 1, TRUE); }, TRUE, "", kRed, 127 - 100, 127 + 100,
             "a card, 100 pixels either side of its face's centre"},
-        {[] {}, TRUE, blocks, kWhite, CBoardLayout::kBoard.left, CBoardLayout::kBoard.right,
+        {[] {}, TRUE, blocks, kWhite, CBoardLayout::Get().rcBoard.left, CBoardLayout::Get().rcBoard.right,
             "the message, at the board"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         c.setUp();
         const wxImage image = Paint(c.bInGame, c.strStatus);
-        LONG left = kWholeWindow.right;
+        LONG left = CBoardLayout::Get().nClientWidth;
         LONG right = 0;
-        for (int y = 0; y < kWholeWindow.bottom; ++y) {
-            for (int x = 0; x < kWholeWindow.right; ++x) {
+        for (int y = 0; y < CBoardLayout::Get().nClientHeight; ++y) {
+            for (int x = 0; x < CBoardLayout::Get().nClientWidth; ++x) {
                 if (PixelAt(image, x, y) == c.crText) {
                     left = std::min<LONG>(left, x);
                     right = std::max<LONG>(right, x + 1);
@@ -300,7 +301,7 @@ TEST_F(BoardFrameTest, DrawCards_WhileTheWorkerDealsAndRemoves_ReadsOnlyLiveCard
         ++nFrames;
     }
     worker.join();
-    EXPECT_FALSE(HasColor(Paint(TRUE), CBoardLayout::kBoard, kCardFrame)) << "the last frame has no card";
+    EXPECT_FALSE(HasColor(Paint(TRUE), CBoardLayout::Get().rcBoard, kCardFrame)) << "the last frame has no card";
 }
 
 } // namespace

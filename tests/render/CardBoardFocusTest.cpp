@@ -87,7 +87,7 @@ const History kHistories[] = {
 
 wxImage PaintFrame(CCardBoard& board, BOOL bInGame, const char* pszStatus)
 {
-    CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow);
+    CFrameSurface window(CBoardLayout::Get().nClientWidth, CBoardLayout::Get().nClientHeight, kWindow);
     board.m_bInGame = bInGame;
     board.Paint(window.GetDC(), pszStatus);
     return window.Snapshot();
@@ -96,8 +96,8 @@ wxImage PaintFrame(CCardBoard& board, BOOL bInGame, const char* pszStatus)
 // The first pixel where the two frames differ, or "" when none does.
 std::string FirstDifference(const wxImage& a, const wxImage& b)
 {
-    for (int y = 0; y < CBoardLayout::kClientHeight; ++y) {
-        for (int x = 0; x < CBoardLayout::kClientWidth; ++x) {
+    for (int y = 0; y < CBoardLayout::Get().nClientHeight; ++y) {
+        for (int x = 0; x < CBoardLayout::Get().nClientWidth; ++x) {
             if (PixelAt(a, x, y) != PixelAt(b, x, y))
                 return std::to_string(x) + "," + std::to_string(y);
         }
@@ -170,8 +170,8 @@ TEST(CardBoardFocus, Ring_TwoPixelsInsideTheItemEdgedWithBlackOnBothSidesAndNoth
             // rc: the outer edge's rectangle.
             InflateRect(&rc, -c.nInset, -c.nInset);
 
-            for (int y = 0; y < CBoardLayout::kClientHeight; ++y) {
-                for (int x = 0; x < CBoardLayout::kClientWidth; ++x) {
+            for (int y = 0; y < CBoardLayout::Get().nClientHeight; ++y) {
+                for (int x = 0; x < CBoardLayout::Get().nClientWidth; ++x) {
                     if (PixelAt(with, x, y) == PixelAt(without, x, y))
                         continue;
                     ASSERT_TRUE(PtInRect(&rc, POINT{x, y})) << "changed outside the ring at " << x << "," << y;

@@ -1,8 +1,9 @@
 // Every screen the player can meet, painted through the board's two surfaces and compared pixel for
 // pixel with the frames recorded in tests/render/frames, in the game's own look and in the
 // high-contrast one: any change to the drawing code must leave them as they are, and so must a
-// keyboard focus that no key shows. TWINFLIP_RECORD_FRAMES=1 writes
-// the references instead of comparing.
+// keyboard focus that no key shows. They are painted at the window's own layout, measured as the
+// window measures it, so that a change to that layout shows in them too.
+// TWINFLIP_RECORD_FRAMES=1 writes the references instead of comparing.
 #include "tests/support/GameScene.h"
 
 #include <gtest/gtest.h>
@@ -143,7 +144,7 @@ wxImage PaintFrame(const FrameCase& frame, BOOL bHighContrast = FALSE)
     SetUpGameScene(board);
     board.m_bHighContrast = bHighContrast;
     frame.fnSetUp(board);
-    CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow);
+    CFrameSurface window(CBoardLayout::Get().nClientWidth, CBoardLayout::Get().nClientHeight, kWindow);
     board.Paint(window.GetDC(), frame.pszStatus);
     wxImage image = window.Snapshot();
     board.RemoveAllCards();
@@ -194,6 +195,18 @@ protected:
             wxImage::AddHandler(new wxPNGHandler());
     }
 };
+
+// The frames are painted at the layout the window measures for itself; the programs that cannot
+// measure take the units it measures on the test display, which must stay those.
+TEST_F(Frames, Layout_IsTheWindowsOwnMeasureWhichTheProgramsWithoutADisplayTake)
+{
+    const BoardGeometry& measured = CBoardLayout::Get();
+    const BoardGeometry fixed = ComputeBoardGeometry(kTestDisplayBaseUnits);
+    EXPECT_EQ(measured.nClientWidth, fixed.nClientWidth);
+    EXPECT_EQ(measured.nClientHeight, fixed.nClientHeight);
+    EXPECT_EQ(measured.rcBoard, fixed.rcBoard);
+    EXPECT_EQ(measured.rcStop, fixed.rcStop);
+}
 
 TEST_F(Frames, EveryScreen_IsPaintedExactlyAsRecorded)
 {
@@ -251,7 +264,7 @@ TEST_F(Frames, WithAFocusNoKeyShows_AreEachAsRecorded)
             for (FocusKey key : keys)
                 board.m_focus.Move(key, board.GetFocusLayout());
             board.m_focus.MouseMovedTo(POINT{100, 100});
-            CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow);
+            CFrameSurface window(CBoardLayout::Get().nClientWidth, CBoardLayout::Get().nClientHeight, kWindow);
             board.Paint(window.GetDC(), frame.pszStatus);
             ExpectAsRecorded(frame.pszName, window.Snapshot());
             board.RemoveAllCards();
@@ -267,7 +280,7 @@ TEST_F(Frames, OneAfterAnotherOnTheSameSurfaces_AreEachAsRecorded)
         GTEST_SKIP() << "recording";
     CCardBoard board;
     SetUpGameScene(board);
-    CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow);
+    CFrameSurface window(CBoardLayout::Get().nClientWidth, CBoardLayout::Get().nClientHeight, kWindow);
     for (int nRound = 0; nRound < 2; ++nRound) {
         for (const FrameCase& frame : kFrames) {
             SCOPED_TRACE(frame.pszName);

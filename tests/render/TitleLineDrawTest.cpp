@@ -32,7 +32,7 @@ wxImage PaintFrame(BOOL bInGame, const CString& strLine, const RECT* pRepaint = 
     board.SetTitle("Twinflip");
     board.SetTitleLine(strLine);
     board.m_bInGame = bInGame;
-    CFrameSurface window(CBoardLayout::kClientWidth, CBoardLayout::kClientHeight, kWindow);
+    CFrameSurface window(CBoardLayout::Get().nClientWidth, CBoardLayout::Get().nClientHeight, kWindow);
     if (pRepaint)
         window.GetDC()->IntersectClipRect(pRepaint->left, pRepaint->top, pRepaint->right, pRepaint->bottom);
     board.Paint(window.GetDC(), "");
@@ -44,9 +44,9 @@ TEST(TitleLineDrawTest, OnTheTitleScreen_FillsTheStripUnderTheBoardAsAButton)
     CCardBoard board;
     CBoardLayout::Apply(board);
     const RECT rcStrip = board.GetTitleLineRect();
-    EXPECT_EQ(rcStrip, (RECT{CBoardLayout::kBoard.left, CBoardLayout::kStop.top, CBoardLayout::kStop.right,
-                           CBoardLayout::kStop.bottom}));
-    ASSERT_GE(rcStrip.top, CBoardLayout::kBoard.bottom) << "under the board";
+    EXPECT_EQ(rcStrip, (RECT{CBoardLayout::Get().rcBoard.left, CBoardLayout::Get().rcStop.top, CBoardLayout::Get().rcStop.right,
+                           CBoardLayout::Get().rcStop.bottom}));
+    ASSERT_GE(rcStrip.top, CBoardLayout::Get().rcBoard.bottom) << "under the board";
 
     const wxImage line = PaintFrame(FALSE, "animals.csv · 18 rows · next: rows 6–10 of 18");
     const wxImage none = PaintFrame(FALSE, "");
@@ -67,7 +67,7 @@ TEST(TitleLineDrawTest, DuringAGameOrForAHoverElsewhere_IsNotDrawn)
     EXPECT_EQ(DifferencesOutside(PaintFrame(TRUE, strLine), PaintFrame(TRUE, ""), RECT{}), 0)
         << "the game screen's strip is Stop's";
     // A hover repaints its button only: the strip is neither drawn nor copied.
-    const RECT rcStart = CBoardLayout::kStart;
+    const RECT rcStart = CBoardLayout::Get().rcStart;
     EXPECT_EQ(DifferencesOutside(PaintFrame(FALSE, strLine, &rcStart), PaintFrame(FALSE, "", &rcStart), RECT{}), 0);
 }
 

@@ -1,4 +1,4 @@
-// The placeholders' rectangles from the main dialog's template, at the base units of a 96-dpi screen.
+// The placeholders' rectangles and the client area from the main dialog's template, at given base units.
 #include "tests/support/BoardGeometry.h"
 
 #include "app/Resource.h"
@@ -16,7 +16,9 @@ RECT ItemRect(const DialogTemplate& dialog, int nID, DialogBaseUnits units)
     throw std::logic_error("the main dialog has no placeholder " + std::to_string(nID));
 }
 
-const DialogTemplate& MainDialog()
+} // namespace
+
+const DialogTemplate& MainDialogTemplate()
 {
     static const DialogTemplate* const pDialog = [] {
         RegisterResources();
@@ -26,18 +28,12 @@ const DialogTemplate& MainDialog()
         throw std::logic_error("the main dialog's template is not registered");
     return *pDialog;
 }
-} // namespace
 
 BoardGeometry ComputeBoardGeometry(DialogBaseUnits units)
 {
-    const DialogTemplate& dialog = MainDialog();
+    const DialogTemplate& dialog = MainDialogTemplate();
     return BoardGeometry{ItemRect(dialog, IDC_BOARD, units), ItemRect(dialog, IDC_TITLE, units),
         ItemRect(dialog, IDC_START, units), ItemRect(dialog, IDC_STOP, units), ItemRect(dialog, IDC_EXIT, units),
-        ItemRect(dialog, IDC_READ, units), dialog.items};
-}
-
-const BoardGeometry& GetBoardGeometry()
-{
-    static const BoardGeometry geometry = ComputeBoardGeometry(k96DpiBaseUnits);
-    return geometry;
+        ItemRect(dialog, IDC_READ, units), DialogUnitsToPixelsX(dialog.cx, units),
+        DialogUnitsToPixelsY(dialog.cy, units), dialog.items};
 }

@@ -5,33 +5,41 @@
 #include "core/draw/Dc.h"
 #include "core/draw/DcWx.h"
 #include "render/Screen.h"
+#include "core/window/DialogControls.h"
 #include "tests/support/BoardGeometry.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 
 #include <algorithm>
 
-// The window's layout at 96 dpi (tests/support/BoardGeometry.h) and the size of the surfaces drawn on.
+// The window's layout: the main dialog's template at the base units the window measures, measured
+// as the window measures them, so that a change to the real layout shows in every frame. Measured
+// once, on first use, when wx runs.
 struct CBoardLayout {
-    static constexpr int kClientWidth = 450;
-    static constexpr int kClientHeight = 490;
-    static inline const RECT kBoard = GetBoardGeometry().rcBoard;
-    static inline const RECT kTitle = GetBoardGeometry().rcTitle;
-    static inline const RECT kStart = GetBoardGeometry().rcStart;
-    static inline const RECT kStop = GetBoardGeometry().rcStop;
-    static inline const RECT kExit = GetBoardGeometry().rcExit;
-    static inline const RECT kRead = GetBoardGeometry().rcRead;
+    static const BoardGeometry& Get()
+    {
+        static const BoardGeometry geometry = [] {
+            const DialogTemplate& dialog = MainDialogTemplate();
+            auto* pMeasurer = new wxFrame(nullptr, wxID_ANY, "");
+            const DialogBaseUnits units = MeasureDialogBaseUnits(dialog, MakeDialogFont(dialog), *pMeasurer);
+            pMeasurer->Destroy();
+            return ComputeBoardGeometry(units);
+        }();
+        return geometry;
+    }
 
     static void Apply(CScreen& screen)
     {
-        screen.SetBoardRect(kBoard);
-        screen.m_rcTitle = kTitle;
-        screen.m_rcStart = kStart;
-        screen.m_rcStop = kStop;
-        screen.m_rcExit = kExit;
-        screen.m_rcRead = kRead;
+        const BoardGeometry& layout = Get();
+        screen.SetBoardRect(layout.rcBoard);
+        screen.m_rcTitle = layout.rcTitle;
+        screen.m_rcStart = layout.rcStart;
+        screen.m_rcStop = layout.rcStop;
+        screen.m_rcExit = layout.rcExit;
+        screen.m_rcRead = layout.rcRead;
     }
 };
 

@@ -12,7 +12,7 @@ int main()
         const char* pszName;
     } names[] = {{IDC_BOARD, "board"}, {IDC_TITLE, "title"}, {IDC_START, "start"}, {IDC_STOP, "stop"},
         {IDC_EXIT, "exit"}, {IDC_READ, "read"}};
-    for (const DialogItemTemplate& item : GetBoardGeometry().items) {
+    for (const DialogItemTemplate& item : MainDialogTemplate().items) {
         for (const auto& name : names) {
             if (name.nID == item.nID)
                 std::printf("%s_x=%d %s_y=%d %s_cx=%d %s_cy=%d\n", name.pszName, item.x, name.pszName, item.y,

@@ -200,6 +200,92 @@ void CXServer::SendCloseBox(XWindow window) const
     XFlush(m_pDisplay);
 }
 
+std::optional<std::string> CXServer::GetSelectionText(const char* pszSelection, std::chrono::milliseconds timeout) const
+{
+    const Atom selection = XInternAtom(m_pDisplay, pszSelection, False);
+    const Atom utf8 = XInternAtom(m_pDisplay, "UTF8_STRING", False);
+    const Atom property = XInternAtom(m_pDisplay, "TWINFLIP_TEST_SELECTION", False);
+    // The owner answers by writing the text on a window of the asker's.
+    const Window requestor = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(m_pDisplay, selection, utf8, property, requestor, CurrentTime);
+    XFlush(m_pDisplay);
+    std::optional<std::string> text;
+    bool bAnswered = false;
+    WaitFor([&] {
+        XEvent event;
+        while (!bAnswered && XCheckTypedEvent(m_pDisplay, SelectionNotify, &event)) {
+            // An answer to an earlier request that timed out is for a window gone since.
+            if (event.xselection.requestor != requestor)
+                continue;
+            bAnswered = true;
+            if (event.xselection.property == None)
+                break;
+            Atom type;
+            int format;
+            unsigned long nItems, nAfter;
+            unsigned char* pData = nullptr;
+            if (XGetWindowProperty(m_pDisplay, requestor, property, 0, 1L << 20, True, AnyPropertyType, &type, &format,
+                    &nItems, &nAfter, &pData) == Success &&
+                pData) {
+                if (format == 8)
+                    text.emplace(reinterpret_cast<char*>(pData), nItems);
+                XFree(pData);
+            }
+        }
+        return bAnswered;
+    }, timeout, std::chrono::milliseconds(5));
+    XDestroyWindow(m_pDisplay, requestor);
+    XFlush(m_pDisplay);
+    return text;
+}
+
+bool CXServer::PasteText(const std::string& text, std::chrono::milliseconds timeout) const
+{
+    const Atom clipboard = XInternAtom(m_pDisplay, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(m_pDisplay, "UTF8_STRING", False);
+    const Atom targets = XInternAtom(m_pDisplay, "TARGETS", False);
+    const Atom textAtom = XInternAtom(m_pDisplay, "TEXT", False);
+    const Window owner = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(m_pDisplay, clipboard, owner, CurrentTime);
+    XFlush(m_pDisplay);
+    bool bGiven = false;
+    if (XGetSelectionOwner(m_pDisplay, clipboard) == owner && Xdotool({"key", "ctrl+v"})) {
+        WaitFor([&] {
+            XEvent event;
+            while (!bGiven && XCheckTypedWindowEvent(m_pDisplay, owner, SelectionRequest, &event)) {
+                const XSelectionRequestEvent& request = event.xselectionrequest;
+                XEvent answer{};
+                answer.xselection.type = SelectionNotify;
+                answer.xselection.requestor = request.requestor;
+                answer.xselection.selection = request.selection;
+                answer.xselection.target = request.target;
+                answer.xselection.time = request.time;
+                // Clients of old name no property: the target stands in.
+                answer.xselection.property = request.property != None ? request.property : request.target;
+                if (request.target == targets) {
+                    const Atom offered[] = {targets, utf8, XA_STRING, textAtom};
+                    XChangeProperty(m_pDisplay, request.requestor, answer.xselection.property, XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(offered), 4);
+                } else if (request.target == utf8 || request.target == XA_STRING || request.target == textAtom) {
+                    XChangeProperty(m_pDisplay, request.requestor, answer.xselection.property,
+                        request.target == XA_STRING ? XA_STRING : utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+                    bGiven = true;
+                } else {
+                    answer.xselection.property = None;
+                }
+                XSendEvent(m_pDisplay, request.requestor, False, NoEventMask, &answer);
+                XFlush(m_pDisplay);
+            }
+            return bGiven;
+        }, timeout, std::chrono::milliseconds(5));
+    }
+    // The clipboard goes with the window: a late request finds no owner and no text.
+    XDestroyWindow(m_pDisplay, owner);
+    XFlush(m_pDisplay);
+    return bGiven;
+}
+
 unsigned long CXServer::GetPixel(int x, int y) const
 {
     XImage* pImage = XGetImage(m_pDisplay, DefaultRootWindow(m_pDisplay), x, y, 1, 1, AllPlanes, ZPixmap);

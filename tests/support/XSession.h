@@ -6,7 +6,9 @@
 
 #include "core/Rect.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -59,6 +61,13 @@ public:
     void MovePointer(int x, int y) const;
     // Presses and releases a button where the pointer is, through XTest, synced with the server.
     void ClickButton(unsigned int nButton) const;
+    // The text of a selection ("PRIMARY", "CLIPBOARD") as its owner gives it, UTF-8; nothing when no
+    // one owns it or the owner did not answer within the timeout.
+    std::optional<std::string> GetSelectionText(const char* pszSelection, std::chrono::milliseconds timeout) const;
+    // Pastes text where the keyboard's focus is: takes the CLIPBOARD, presses Ctrl+V and gives the text
+    // to the one who asks for it, so that the text arrives whole, in one insertion, however slow the
+    // receiver. False when no one asked within the timeout.
+    bool PasteText(const std::string& text, std::chrono::milliseconds timeout) const;
     // 0xRRGGBB of one screen pixel.
     unsigned long GetPixel(int x, int y) const;
     // 0xRRGGBB of each screen pixel of an area, row by row; empty when it cannot be read.
