@@ -5,6 +5,7 @@
 #include "app/Resource.h"
 #include "core/File.h"
 #include "core/MessageBox.h"
+#include "core/Translate.h"
 
 #include <chrono>
 #include <exception>
@@ -69,10 +70,13 @@ void CGameDlg::OnWordListLoaded()
 // The reading timer is killed when the load ends, not here: a timer is not deleted inside its own tick.
 void CGameDlg::ShowReading()
 {
-    const CString strLine = m_loader.IsLoading()
-        ? CString("Reading ") + CString(std::filesystem::path(m_loader.GetPath().GetStdString()).filename().string()) +
-              CString("\u2026")
-        : m_turns.GetTitleLine();
+    CString strLine;
+    if (m_loader.IsLoading()) {
+        strLine.Format(AfxTranslate("Reading %s…"),
+            std::filesystem::path(m_loader.GetPath().GetStdString()).filename().string().c_str());
+    } else {
+        strLine = m_turns.GetTitleLine();
+    }
     if (m_board.GetTitleLine() == strLine)
         return;
     m_board.SetTitleLine(strLine);

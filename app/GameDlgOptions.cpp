@@ -3,6 +3,7 @@
 #include "app/GameDlg.h"
 
 #include "app/Resource.h"
+#include "core/Translate.h"
 
 namespace {
 struct PreviewItem {
@@ -11,20 +12,20 @@ struct PreviewItem {
     LPCTSTR pszText;
 };
 constexpr PreviewItem kPreviewItems[] = {
-    {IDM_PREVIEW_3, GameOptions::kPreviewSeconds[0], "Preview 3 seconds"},
-    {IDM_PREVIEW_10, GameOptions::kPreviewSeconds[1], "Preview 10 seconds"},
-    {IDM_PREVIEW_30, GameOptions::kPreviewSeconds[2], "Preview 30 seconds"},
+    {IDM_PREVIEW_3, GameOptions::kPreviewSeconds[0], AFX_TRANSLATABLE("Preview 3 seconds")},
+    {IDM_PREVIEW_10, GameOptions::kPreviewSeconds[1], AFX_TRANSLATABLE("Preview 10 seconds")},
+    {IDM_PREVIEW_30, GameOptions::kPreviewSeconds[2], AFX_TRANSLATABLE("Preview 30 seconds")},
 };
-constexpr LPCTSTR kEveryRowText = "Deal every row in turn";
+constexpr LPCTSTR kEveryRowText = AFX_TRANSLATABLE("Deal every row in turn");
 } // namespace
 
 // Above the About item, the last: the option, then the preview's lengths, each group on its own.
 void CGameDlg::AddOptionItems(CMenu* pSysMenu)
 {
-    pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_STRING, IDM_EVERY_ROW, kEveryRowText);
+    pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_STRING, IDM_EVERY_ROW, AfxTranslate(kEveryRowText));
     pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_SEPARATOR);
     for (const PreviewItem& item : kPreviewItems)
-        pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_STRING, item.nID, item.pszText);
+        pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_STRING, item.nID, AfxTranslate(item.pszText));
     pSysMenu->InsertMenu(IDM_ABOUTBOX, MF_SEPARATOR);
     ShowOptions(pSysMenu);
 }

@@ -11,7 +11,8 @@
 
 // The translation of pszMessage in the current locale (LC_MESSAGES), in UTF-8; pszMessage itself when
 // there is none, or before AfxBindTranslations.
-LPCTSTR AfxTranslate(LPCTSTR pszMessage);
+// A format given through it is still checked against its arguments.
+LPCTSTR AfxTranslate(LPCTSTR pszMessage) __attribute__((format_arg(1)));
 
 // Marks a message that is translated where it is used, not where it stands (gettext's N_).
 #define AFX_TRANSLATABLE(text) text

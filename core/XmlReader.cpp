@@ -2,6 +2,9 @@
 // entity references are set, so libxml2 keeps no entity and builds no tree.
 #include "core/XmlReader.h"
 
+#include "core/String.h"
+#include "core/Translate.h"
+
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -55,10 +58,13 @@ void Deliver(void* pUserData, Call call)
     }
 }
 
-void Refuse(CReading& reading, std::string strMessage)
+// pszWhy a translated format of the one name it is given.
+void Refuse(CReading& reading, LPCTSTR pszWhy, const xmlChar* pszName)
 {
+    CString strMessage;
+    strMessage.Format(pszWhy, std::string(View(pszName)).c_str());
     if (!reading.fault)
-        reading.fault = CXmlFault{xmlSAX2GetLineNumber(reading.pContext), std::move(strMessage)};
+        reading.fault = CXmlFault{xmlSAX2GetLineNumber(reading.pContext), strMessage.GetStdString()};
     Stop(reading);
 }
 
@@ -92,7 +98,7 @@ void OnText(void* pUserData, const xmlChar* pText, int nLength)
 
 void OnEntityDeclaration(void* pUserData, const xmlChar* pszName, int, const xmlChar*, const xmlChar*, xmlChar*)
 {
-    Refuse(ReadingOf(pUserData), "the entity " + std::string(View(pszName)) + " is declared; entities are not read");
+    Refuse(ReadingOf(pUserData), AfxTranslate("the entity %s is declared; entities are not read"), pszName);
 }
 
 void OnUnparsedEntityDeclaration(void* pUserData, const xmlChar* pszName, const xmlChar*, const xmlChar*, const xmlChar*)
@@ -102,7 +108,7 @@ void OnUnparsedEntityDeclaration(void* pUserData, const xmlChar* pszName, const 
 
 void OnReference(void* pUserData, const xmlChar* pszName)
 {
-    Refuse(ReadingOf(pUserData), "the entity " + std::string(View(pszName)) + " is referred to; entities are not read");
+    Refuse(ReadingOf(pUserData), AfxTranslate("the entity %s is referred to; entities are not read"), pszName);
 }
 
 void OnError(void* pUserData, xmlErrorPtr pError)
@@ -112,7 +118,7 @@ void OnError(void* pUserData, xmlErrorPtr pError)
     CReading& reading = ReadingOf(pUserData);
     if (reading.fault || reading.bStopped)
         return;
-    std::string strMessage = pError->message ? pError->message : "not well-formed";
+    std::string strMessage = pError->message ? pError->message : AfxTranslate("not well-formed");
     while (!strMessage.empty() && (strMessage.back() == '\n' || strMessage.back() == ' '))
         strMessage.pop_back();
     reading.fault = CXmlFault{pError->line, strMessage};
@@ -144,7 +150,7 @@ std::optional<CXmlFault> ReadXml(std::string_view bytes, CXmlHandler& handler)
     if (bytes.empty())
         return CXmlFault{1, "Document is empty"};
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
-        return CXmlFault{0, "the document is too large"};
+        return CXmlFault{0, AfxTranslate("the document is too large")};
 
     CReading reading;
     reading.pHandler = &handler;
@@ -177,6 +183,6 @@ std::optional<CXmlFault> ReadXml(std::string_view bytes, CXmlHandler& handler)
     if (reading.pException)
         std::rethrow_exception(reading.pException);
     if (!reading.fault && !reading.bStopped && !bWellFormed)
-        reading.fault = CXmlFault{0, "not well-formed"};
+        reading.fault = CXmlFault{0, AfxTranslate("not well-formed")};
     return reading.fault;
 }

@@ -29,7 +29,7 @@ public:
 
 struct CXmlFault {
     int nLine = 0;
-    // The parser's own words, in English, on one line.
+    // On one line: the parser's own words, in English, or the reader's, in the player's language.
     std::string strMessage;
 };
 

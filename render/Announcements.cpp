@@ -2,6 +2,8 @@
 // bridge its whole length on every repaint.
 #include "render/Announcements.h"
 
+#include "core/Translate.h"
+
 namespace {
 
 bool IsContinuationByte(char ch)
@@ -33,40 +35,40 @@ CString BoundedText(const CString& strText, int nLimit)
 CString DealAnnouncement(int nPreviewSeconds)
 {
     CString strText;
-    strText.Format("Ten cards, face up for %d seconds", nPreviewSeconds);
+    strText.Format(AfxTranslate("Ten cards, face up for %d seconds"), nPreviewSeconds);
     return strText;
 }
 
 CString FaceDownAnnouncement()
 {
-    return "Face down";
+    return AfxTranslate("Face down");
 }
 
 CString MatchAnnouncement(const CString& strFirst, const CString& strSecond, int nPairsLeft)
 {
     CString strText;
     if (nPairsLeft == 1)
-        strText.Format("Match: %s, %s. 1 pair left", Card(strFirst).GetString(), Card(strSecond).GetString());
+        strText.Format(AfxTranslate("Match: %s, %s. 1 pair left"), Card(strFirst).GetString(), Card(strSecond).GetString());
     else
-        strText.Format("Match: %s, %s. %d pairs left", Card(strFirst).GetString(), Card(strSecond).GetString(), nPairsLeft);
+        strText.Format(AfxTranslate("Match: %s, %s. %d pairs left"), Card(strFirst).GetString(), Card(strSecond).GetString(), nPairsLeft);
     return strText;
 }
 
 CString NoMatchAnnouncement(const CString& strFirst, const CString& strSecond)
 {
     CString strText;
-    strText.Format("No match: %s, %s", Card(strFirst).GetString(), Card(strSecond).GetString());
+    strText.Format(AfxTranslate("No match: %s, %s"), Card(strFirst).GetString(), Card(strSecond).GetString());
     return strText;
 }
 
 CString MissesDescription(int nMisses)
 {
     if (nMisses == 0)
-        return "no miss";
+        return AfxTranslate("no miss");
     if (nMisses == 1)
-        return "1 miss";
+        return AfxTranslate("1 miss");
     CString strText;
-    strText.Format("%d misses", nMisses);
+    strText.Format(AfxTranslate("%d misses"), nMisses);
     return strText;
 }
 
@@ -74,8 +76,8 @@ CString WordListAnnouncement(const CString& strFileName, int nRows)
 {
     CString strText;
     if (nRows == 1)
-        strText.Format("%s, 1 row", strFileName.GetString());
+        strText.Format(AfxTranslate("%s, 1 row"), strFileName.GetString());
     else
-        strText.Format("%s, %d rows", strFileName.GetString(), nRows);
+        strText.Format(AfxTranslate("%s, %d rows"), strFileName.GetString(), nRows);
     return strText;
 }

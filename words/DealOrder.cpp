@@ -2,6 +2,8 @@
 // line that tells the player where the next deal starts.
 #include "words/DealOrder.h"
 
+#include "core/Translate.h"
+
 #include <algorithm>
 #include <string>
 
@@ -43,11 +45,6 @@ std::string RangesOf(const std::vector<int>& rows)
         i = nEnd;
     }
     return text;
-}
-
-std::string RowsWord(std::size_t nRows)
-{
-    return nRows == 1 ? "row" : "rows";
 }
 } // namespace
 
@@ -120,12 +117,21 @@ void CDealOrder::EndGame(const std::vector<int>& missedPairs)
 
 CString CDealOrder::DescribeList(const CString& strFileName) const
 {
-    std::string line = ShortName(strFileName.GetStdString()) + " · " + std::to_string(m_nRows) + " " +
-                       RowsWord(static_cast<std::size_t>(m_nRows));
+    const std::string name = ShortName(strFileName.GetStdString());
+    CString strLine;
+    if (m_nRows == 1)
+        strLine.Format(AfxTranslate("%s · 1 row"), name.c_str());
+    else
+        strLine.Format(AfxTranslate("%s · %d rows"), name.c_str(), m_nRows);
     if (m_bEveryRow && m_nRows > 0) {
         std::vector<int> rows = GetNextDeal();
         std::erase_if(rows, [this](int nRow) { return nRow < 0 || nRow >= m_nRows; });
-        line += " · next: " + RowsWord(rows.size()) + " " + RangesOf(rows) + " of " + std::to_string(m_nRows);
+        const CString strList = strLine;
+        const std::string ranges = RangesOf(rows);
+        if (rows.size() == 1)
+            strLine.Format(AfxTranslate("%s · next: row %s of %d"), strList.GetString(), ranges.c_str(), m_nRows);
+        else
+            strLine.Format(AfxTranslate("%s · next: rows %s of %d"), strList.GetString(), ranges.c_str(), m_nRows);
     }
-    return CString(line.c_str());
+    return strLine;
 }

@@ -2,6 +2,7 @@
 #include "words/KvtmlFile.h"
 
 #include "core/File.h"
+#include "core/Translate.h"
 #include "core/XmlReader.h"
 #include "words/WordFileText.h"
 
@@ -30,7 +31,10 @@ std::string_view Attribute(const CXmlHandler::Attributes& attributes, std::strin
 
 class CKvtmlRows : public CXmlHandler {
 public:
-    CKvtmlRows(std::size_t nMaxRows, CRowText& rows) : m_nMaxRows(nMaxRows), m_rows(rows) {}
+    CKvtmlRows(const CString& strFileName, std::size_t nMaxRows, CRowText& rows)
+        : m_strFileName(strFileName), m_nMaxRows(nMaxRows), m_rows(rows)
+    {
+    }
 
     bool OnStartElement(std::string_view name, const Attributes& attributes) override
     {
@@ -79,7 +83,7 @@ public:
 
     std::size_t m_nEntries = 0;
     // Why a well-formed document is no KVTML 2 file; empty when it is one.
-    std::string m_strNotKvtml;
+    CString m_strNotKvtml;
 
 private:
     bool IsAt(std::initializer_list<std::string_view> path) const
@@ -90,12 +94,17 @@ private:
     bool CheckRoot(std::string_view name, const Attributes& attributes)
     {
         const std::string_view version = Attribute(attributes, "version");
-        if (name != "kvtml")
-            m_strNotKvtml = "is not a KVTML file: its outermost element is <" + std::string(name) + ">";
-        else if (!version.starts_with("2"))
-            m_strNotKvtml = "is KVTML " + (version.empty() ? std::string("without a version") : "version " + std::string(version))
-                + "; the game reads version 2";
-        return m_strNotKvtml.empty();
+        const LPCTSTR pszFile = m_strFileName.GetString();
+        if (name != "kvtml") {
+            m_strNotKvtml.Format(AfxTranslate("%s is not a KVTML file: its outermost element is <%s>"), pszFile,
+                std::string(name).c_str());
+        } else if (version.empty()) {
+            m_strNotKvtml.Format(AfxTranslate("%s is KVTML without a version; the game reads version 2"), pszFile);
+        } else if (!version.starts_with("2")) {
+            m_strNotKvtml.Format(AfxTranslate("%s is KVTML version %s; the game reads version 2"), pszFile,
+                std::string(version).c_str());
+        }
+        return m_strNotKvtml.IsEmpty();
     }
 
     // Counted on past the limit, so that a refusal can say how many there are.
@@ -109,6 +118,7 @@ private:
         m_cells.clear();
     }
 
+    CString m_strFileName;
     std::size_t m_nMaxRows;
     CRowText& m_rows;
     std::vector<std::string> m_path;
@@ -137,13 +147,15 @@ bool IsKvtmlFile(std::string_view strFileName, std::string_view bytes)
 
 void ReadKvtml(std::string_view bytes, const CString& strFileName, std::size_t nMaxRows, CRowText& rows)
 {
-    CKvtmlRows entries(nMaxRows, rows);
+    CKvtmlRows entries(strFileName, nMaxRows, rows);
     const std::optional<CXmlFault> fault = ReadXml(bytes, entries);
-    if (!entries.m_strNotKvtml.empty())
-        throw CFileException(EINVAL, strFileName, strFileName + CString(" " + entries.m_strNotKvtml));
+    if (!entries.m_strNotKvtml.IsEmpty())
+        throw CFileException(EINVAL, strFileName, entries.m_strNotKvtml);
     if (fault) {
-        throw CFileException(EINVAL, strFileName,
-            strFileName + CString(" cannot be read: line " + std::to_string(fault->nLine) + ": " + fault->strMessage));
+        CString strWhy;
+        strWhy.Format(AfxTranslate("%s cannot be read: line %d: %s"), strFileName.GetString(), fault->nLine,
+            fault->strMessage.c_str());
+        throw CFileException(EINVAL, strFileName, strWhy);
     }
     if (entries.m_nEntries > nMaxRows)
         throw TooManyRows(strFileName, entries.m_nEntries, nMaxRows);

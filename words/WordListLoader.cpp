@@ -2,6 +2,7 @@
 #include "words/WordListLoader.h"
 
 #include "core/Thread.h"
+#include "core/Translate.h"
 
 #include <cerrno>
 #include <condition_variable>
@@ -102,6 +103,6 @@ CWordListContents CWordListLoader::TakeResult()
         std::rethrow_exception(error);
     // Asked with no load ended: a failure of ours, reported as a load's would be.
     if (!contents)
-        throw CFileException(EINVAL, CString(), CString("no word list was read"));
+        throw CFileException(EINVAL, CString(), CString(AfxTranslate("no word list was read")));
     return std::move(*contents);
 }

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -532,7 +533,10 @@ TEST_F(GameDlgTest, DroppedOrNamedList_IsReadWithoutTheChooserAndNeverDuringAGam
 // words are in. Then the line goes and Start deals them.
 TEST_F(GameDlgTest, WhileALoadReads_ReadAndStartWaitAndTheTitleLineSaysWhat)
 {
-    const std::string strWords = testing::TempDir() + "animals.csv";
+    // A folder of its own: the announcements' test writes an animals.csv of three rows at the same time.
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "twinflip-while-reading";
+    std::filesystem::create_directories(folder);
+    const std::string strWords = (folder / "animals.csv").string();
     ASSERT_TRUE(WriteFile(strWords, "dog,inu\ncat,neko\n"));
     const auto pGate = std::make_shared<CReadGate>();
     m_dlg.m_loader.SetFileFactory([pGate] { return std::make_unique<CGatedFile>(pGate); });
@@ -575,7 +579,7 @@ TEST_F(GameDlgTest, WhileALoadReads_ReadAndStartWaitAndTheTitleLineSaysWhat)
     EXPECT_EQ(m_dlg.m_board.GetWordList()->GetAt(1)->GetText2(), CString("cat"));
     m_dlg.OnLButtonUp(0, start);
     EXPECT_TRUE(m_dlg.m_board.m_bInGame);
-    std::remove(strWords.c_str());
+    std::filesystem::remove_all(folder);
 }
 
 // A screen reader hears which list is loaded, however it was read, and nothing when none was: the

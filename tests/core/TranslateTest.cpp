@@ -29,6 +29,9 @@ TEST(Translate, EachLocale_GivesItsCataloguesTextOrTheMessageItself)
     const Case cases[] = {
         {"face down", "裏向き", "a card's accessible name"},
         {"%s is not a text file", "%s はテキストファイルではありません", "a refusal, its format kept"},
+        {"%s · next: rows %s of %d", "%s · 次: %s 行目 (全 %d 行)", "the title line: a message not all ASCII"},
+        {"Reading %s…", "%s を読み込み中…", "the title line during a load, its ellipsis one character"},
+        {"Preview 3 seconds", "最初に 3 秒間見せる", "a window menu item, marked in its table"},
         {"Start", "Start", "a button's label: the design's own text, in no catalogue"},
         {"Perfect!!", "Perfect!!", "the verdict likewise"},
         {"", "", "the empty text, which gettext would answer with the catalogue's header"},
