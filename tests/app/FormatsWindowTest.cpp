@@ -192,6 +192,8 @@ TEST_F(FormatsWindowTest, ChosenUnderTheWordListsFilter_AKvtmlFileIsDealtAsItsPa
 {
     const std::filesystem::path state = m_directory / "home/.local/state/twinflip/state";
     std::filesystem::create_directories(state.parent_path());
+    // The state folder is used only as a folder of the player's alone.
+    std::filesystem::permissions(state.parent_path(), std::filesystem::perms::owner_all);
     std::ofstream(state) << FormatLastFolder(m_lists.string());
     ASSERT_NO_FATAL_FAILURE(Launch({}));
 

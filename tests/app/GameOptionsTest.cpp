@@ -81,6 +81,8 @@ TEST_F(GameOptionsCommandTest, AStateFileTooLargeToBeOurs_GivesTheDefaultGame)
 {
     const std::filesystem::path file = StateFilePathFromEnvironment();
     std::filesystem::create_directories(file.parent_path());
+    // The state folder is used only as a folder of the player's alone.
+    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
     std::ofstream(file) << "every-row=1\npreview-seconds=30\n" << std::string(kMaxStateTextBytes, '#') << "\n";
     EXPECT_EQ(ReadGameOptions(), GameOptions{});
     std::filesystem::resize_file(file, 32);

@@ -122,6 +122,8 @@ TEST_F(ListPlacesFileTest, AFileTooLargeOrNotOurs_KeepsNoPlaceAndStopsNothing)
 {
     const std::filesystem::path file = CListPlaces::PathFromEnvironment();
     std::filesystem::create_directories(file.parent_path());
+    // The state folder is used only as a folder of the player's alone.
+    std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all);
     const std::string entry = "list=/lists/animals.csv\nsize=180\nmodified=1\nnext=5\nmissed=\n";
     struct Case {
         std::string text;
