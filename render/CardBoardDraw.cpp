@@ -78,6 +78,9 @@ bool Overlaps(const RECT& a, const RECT& b)
 void CCardBoard::LoadFirstFrameFontsAhead()
 {
     LoadTitleScreenFontsAhead(kButtonFontSize);
+    // The card font is the buttons'. A text too long for one line even at half of it, as a huge
+    // cell is, is drawn at that half: found ahead, its first frame waits for no font.
+    CPainter::LoadLabelFontAhead(kCardFontSize / 2);
 }
 
 void CCardBoard::Draw(CDC* pDC, CString strStatus)

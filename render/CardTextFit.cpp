@@ -11,6 +11,8 @@ constexpr int kMaxLines = 3;
 // Every character that draws anything is at least a pixel wide and at most four bytes long, so a
 // line longer than this many bytes a pixel cannot fit: nothing longer is ever measured.
 constexpr std::size_t kBytesPerPixel = 4;
+// The first line tried is this many breaks long.
+constexpr std::size_t kFirstProbe = 8;
 
 bool IsContinuationByte(char ch)
 {
@@ -97,14 +99,24 @@ private:
     }
 
     // The furthest end at which the line from nPos fits, taking a line that fits to fit shorter
-    // too; nPos when not even the first does.
+    // too; nPos when not even the first does. Found from the shortest, doubling, so that a line is
+    // measured at most about twice as long as it turns out: a layout costs its length.
     std::size_t LongestFitting(std::size_t nPos, const std::vector<std::size_t>& ends, int nFontSize) const
     {
+        const auto fits = [&](std::size_t i) { return Fits(CardTextLine{nPos, ends[i] - nPos}, nFontSize); };
+        // The ends before nFits fit, none from nTooWide on.
         std::size_t nFits = 0;
         std::size_t nTooWide = ends.size();
+        for (std::size_t nProbe = kFirstProbe; nProbe <= ends.size(); nProbe *= 2) {
+            if (!fits(nProbe - 1)) {
+                nTooWide = nProbe - 1;
+                break;
+            }
+            nFits = nProbe;
+        }
         while (nFits < nTooWide) {
             const std::size_t nMiddle = nFits + (nTooWide - nFits) / 2;
-            if (Fits(CardTextLine{nPos, ends[nMiddle] - nPos}, nFontSize))
+            if (fits(nMiddle))
                 nFits = nMiddle + 1;
             else
                 nTooWide = nMiddle;
