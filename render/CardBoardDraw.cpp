@@ -50,7 +50,7 @@ void DrawCardLabel(CPainter& painter, const RECT& rcFace, const CString& strLabe
         [&](std::string_view line, int nFontSize) {
             return painter.MeasureLabel(line.data(), static_cast<int>(line.size()), nFontSize);
         });
-    if (fit.nLineHeight == 0) {
+    if (fit.bAsAlways) {
         painter.DrawLabelCentered(x, y, strLabel, kCardFontSize, kCardTextColor);
         return;
     }

@@ -154,7 +154,7 @@ int LargestFitting(const std::vector<int>& sizes, Fits fits)
 
 CardTextFit FitCardText(std::string_view text, int nFontSize, int nWidth, int nHeight, const TextMeasure& measure)
 {
-    const CardTextFit asAlways{nFontSize, {CardTextLine{0, text.size()}}, 0};
+    const CardTextFit asAlways{true, nFontSize, {CardTextLine{0, text.size()}}, 0};
     if (text.empty())
         return asAlways;
     CFitter fitter(text, nWidth, nHeight, measure);
@@ -167,8 +167,8 @@ CardTextFit FitCardText(std::string_view text, int nFontSize, int nWidth, int nH
         sizes.push_back(nSize);
     sizes.push_back(nSmallest);
     if (const int nSize = LargestFitting(sizes, [&](int n) { return fitter.FitsOnOneLine(n); }))
-        return CardTextFit{nSize, {CardTextLine{0, text.size()}}, fitter.LineHeight(nSize)};
+        return CardTextFit{false, nSize, {CardTextLine{0, text.size()}}, fitter.LineHeight(nSize)};
 
     const int nHeld = std::max(1, fitter.LinesHeld(nSmallest));
-    return CardTextFit{nSmallest, fitter.Wrap(nSmallest, nHeld), fitter.LineHeight(nSmallest)};
+    return CardTextFit{false, nSmallest, fitter.Wrap(nSmallest, nHeld), fitter.LineHeight(nSmallest)};
 }

@@ -21,6 +21,8 @@ struct CardTextLine {
 };
 
 struct CardTextFit {
+    // It fits at its font: drawn as any label, the other fields as for one line at that font.
+    bool bAsAlways = false;
     int nFontSize = 0;
     std::vector<CardTextLine> lines;
     // Of a line at that size; 0 for a text drawn as it always was.

@@ -57,7 +57,7 @@ TEST(CardTextFit, FitCardText_ShrinksThenWrapsAndCutsOnlyWhatIsStillTooWide)
         int nHeight;
         int nSize;
         std::vector<std::string> lines;
-        int nLineHeight;
+        int nLineHeight;  // 0: drawn as it always was
         const char* why;
     } cases[] = {
         {"apple", kFaceHeight, 200, {"apple"}, 0, "fits: drawn as it always was"},
@@ -93,6 +93,7 @@ TEST(CardTextFit, FitCardText_ShrinksThenWrapsAndCutsOnlyWhatIsStillTooWide)
         EXPECT_EQ(fit.nFontSize, c.nSize);
         EXPECT_EQ(LinesOf(c.text, fit), c.lines);
         EXPECT_EQ(fit.nLineHeight, c.nLineHeight);
+        EXPECT_EQ(fit.bAsAlways, c.nLineHeight == 0) << "drawn as any label only when it fits";
     }
 }
 
