@@ -161,13 +161,16 @@ CCard* CCardBoard::FindCrosswiseJoiner(CCard* pFirst, CCard* pSecond, int* pnPai
     // The first card taken with the second leaves the second's partner, which reads as the first,
     // beside the first's partner: the two texts of the first's pair, so the board can still be emptied.
     // Cards that merely show a pair's two texts between them could leave two strangers behind.
+    // A card without a text shows its own pair's number, which no other card can read as.
     const CString strFirst = pFirst->GetText();
-    if (!strFirst.IsEmpty() && strFirst == pSecondPartner->GetText()) {
+    const CString strSecond = pSecond->GetText();
+    if (strFirst.IsEmpty() || strSecond.IsEmpty())
+        return nullptr;
+    if (strFirst == pSecondPartner->GetText()) {
         *pnPair = pFirstPartner->m_nPair;
         return pSecondPartner;
     }
-    const CString strSecond = pSecond->GetText();
-    if (!strSecond.IsEmpty() && strSecond == pFirstPartner->GetText()) {
+    if (strSecond == pFirstPartner->GetText()) {
         *pnPair = pSecondPartner->m_nPair;
         return pFirstPartner;
     }

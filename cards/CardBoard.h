@@ -39,8 +39,8 @@ public:
     CCard* HitTest(int x, int y);
     int GetFaceUpCount();
     // Two face-up cards match when they are the two cards of one pair, or when one of them shows
-    // what the other's partner shows (cards that read alike are interchangeable); empty texts, shown
-    // as numbers, match only within their pair.
+    // what the other's partner shows (cards that read alike are interchangeable); a card without a
+    // text, which shows its number, matches only its partner.
     BOOL IsPair();
     // A crosswise match first makes the two partners left behind a pair: they show its two texts.
     void RemoveFaceUpCards();

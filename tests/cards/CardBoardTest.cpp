@@ -22,7 +22,7 @@ using Rows = std::vector<std::pair<const char*, const char*>>;
 const Rows kReadings = {{"日", "ひ"}, {"火", "ひ"}, {"月", "つき"}, {"水", "みず"}, {"木", "き"}};
 const Rows kTwinRows = {{"a", "b"}, {"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}};
 const Rows kSharedHalves = {{"a", "b"}, {"a", "c"}, {"d", "b"}, {"e", "f"}, {"g", "h"}};
-const Rows kBlankHalves = {{"a", ""}, {"", "a"}, {"b", "c"}};
+const Rows kBlankHalves = {{"a", ""}, {"b", "a"}, {"", "c"}};
 const Rows kNoList = {};
 
 // What the face of a card shows: its text, or its pair number when it has none.
@@ -310,8 +310,9 @@ TEST_F(CardBoardTest, IsPair_CardsThatReadAlike_MatchAcrossPairsAndLeaveTheirPar
         {&kSharedHalves, 4, 1, TRUE, "d with the b of row 1, read as the b of row 3"},
         {&kSharedHalves, 0, 5, TRUE, "a of row 1 with the b of row 3, read as its own b"},
         {&kSharedHalves, 3, 5, FALSE, "c and b of rows that share neither half"},
-        {&kBlankHalves, 0, 2, TRUE, "a with the blank whose partner reads a"},
-        {&kBlankHalves, 1, 2, FALSE, "two blanks show their numbers and are no pair"},
+        {&kBlankHalves, 0, 2, TRUE, "a with the b whose partner reads a: the blank left keeps its number"},
+        {&kBlankHalves, 3, 1, FALSE, "a blank shows its number and matches only its partner"},
+        {&kBlankHalves, 1, 4, FALSE, "two blanks show their numbers and are no pair"},
         {&kBlankHalves, 6, 8, FALSE, "the numbers of two pairs beyond the list"},
         {&kNoList, 0, 2, FALSE, "without a list, numbers 1 and 2"},
         {&kNoList, 4, 5, TRUE, "without a list, both cards of number 3"},
