@@ -9,7 +9,7 @@ namespace {
 constexpr int kSizeStep = 10;
 constexpr int kMaxLines = 3;
 // Every character that draws anything is at least a pixel wide and at most four bytes long, so a
-// line longer than this many bytes a pixel cannot fit: nothing longer is ever measured.
+// line of more bytes than this for each pixel of its width cannot fit: none is ever measured.
 constexpr std::size_t kBytesPerPixel = 4;
 // The first line tried is this many breaks long.
 constexpr std::size_t kFirstProbe = 8;
