@@ -140,25 +140,79 @@ int CCardBoard::GetFaceUpCount()
     return nFaceUp;
 }
 
+BOOL CCardBoard::FindTwoFaceUp(CCard** ppFirst, CCard** ppSecond)
+{
+    if (GetFaceUpCount() != 2)
+        return FALSE;
+    *ppFirst = *ppSecond = nullptr;
+    for (int i = 0; i < GetCardCount() && !*ppSecond; ++i) {
+        CCard* pCard = m_cards.GetAt(i);
+        if (!pCard || !pCard->m_bFaceUp)
+            continue;
+        *(*ppFirst ? ppSecond : ppFirst) = pCard;
+    }
+    return *ppSecond ? TRUE : FALSE;
+}
+
+CCard* CCardBoard::FindPartner(const CCard* pCard)
+{
+    for (int i = 0; i < GetCardCount(); ++i) {
+        CCard* pOther = m_cards.GetAt(i);
+        if (pOther && pOther != pCard && pOther->m_nPair == pCard->m_nPair)
+            return pOther;
+    }
+    return nullptr;
+}
+
+CCard* CCardBoard::FindCrosswiseJoiner(CCard* pFirst, CCard* pSecond, int* pnPair)
+{
+    if (pFirst->m_nPair == pSecond->m_nPair)
+        return nullptr;
+    CCard* pFirstPartner = FindPartner(pFirst);
+    CCard* pSecondPartner = FindPartner(pSecond);
+    if (!pFirstPartner || !pSecondPartner)
+        return nullptr;
+    // The first card taken with the second leaves the second's partner, which reads as the first,
+    // beside the first's partner: the two texts of the first's pair, so the board can still be emptied.
+    // Cards that merely show a pair's two texts between them could leave two strangers behind.
+    // A card without a text shows its own pair's number, which no other card can read as.
+    const CString strFirst = pFirst->GetText();
+    const CString strSecond = pSecond->GetText();
+    if (strFirst.IsEmpty() || strSecond.IsEmpty())
+        return nullptr;
+    if (strFirst == pSecondPartner->GetText()) {
+        *pnPair = pFirstPartner->m_nPair;
+        return pSecondPartner;
+    }
+    if (strSecond == pFirstPartner->GetText()) {
+        *pnPair = pSecondPartner->m_nPair;
+        return pFirstPartner;
+    }
+    return nullptr;
+}
+
 BOOL CCardBoard::IsPair()
 {
     CSingleLock lock(&m_csCardTable, TRUE);
-    if (GetFaceUpCount() != 2)
+    CCard* pFirst = nullptr;
+    CCard* pSecond = nullptr;
+    if (!FindTwoFaceUp(&pFirst, &pSecond))
         return FALSE;
-    const CCard* pFirst = nullptr;
-    const CCard* pSecond = nullptr;
-    for (int i = 0; i < GetCardCount() && !pSecond; ++i) {
-        const CCard* pCard = m_cards.GetAt(i);
-        if (!pCard || !pCard->m_bFaceUp)
-            continue;
-        (pFirst ? pSecond : pFirst) = pCard;
-    }
-    return pFirst && pSecond && pFirst->m_nPair == pSecond->m_nPair;
+    int nPair = 0;
+    return pFirst->m_nPair == pSecond->m_nPair || FindCrosswiseJoiner(pFirst, pSecond, &nPair) ? TRUE : FALSE;
 }
 
 void CCardBoard::RemoveFaceUpCards()
 {
     CSingleLock lock(&m_csCardTable, TRUE);
+    CCard* pFirst = nullptr;
+    CCard* pSecond = nullptr;
+    int nPair = 0;
+    // The joiner shows a text, never its number, so no face changes.
+    if (FindTwoFaceUp(&pFirst, &pSecond)) {
+        if (CCard* pJoiner = FindCrosswiseJoiner(pFirst, pSecond, &nPair))
+            pJoiner->m_nPair = nPair;
+    }
     while (GetFaceUpCount() > 0) {
         for (int i = 0; i < GetCardCount(); ++i) {
             const CCard* pCard = m_cards.GetAt(i);

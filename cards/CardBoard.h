@@ -44,7 +44,11 @@ public:
     // The card stays valid only while the caller holds the card-table lock.
     CCard* HitTest(int x, int y);
     int GetFaceUpCount();
+    // Two face-up cards match when they are the two cards of one pair, or when one of them shows
+    // what the other's partner shows (cards that read alike are interchangeable); a card without a
+    // text, which shows its number, matches only its partner.
     BOOL IsPair();
+    // A crosswise match first makes the two partners left behind a pair: they show its two texts.
     void RemoveFaceUpCards();
     void TurnAllDown();
     CCriticalSection* GetCardTableLock() { return &m_csCardTable; }
@@ -93,6 +97,12 @@ public:
 
 private:
     FocusLayout MakeFocusLayout(BOOL bInGame, std::vector<RECT> cards) const;
+    // Card-table rules behind IsPair, under the card-table lock.
+    BOOL FindTwoFaceUp(CCard** ppFirst, CCard** ppSecond);
+    CCard* FindPartner(const CCard* pCard);
+    // For two face-up cards of different pairs that match crosswise, the partner left behind that
+    // must join the other partner's pair; null when they do not match so.
+    CCard* FindCrosswiseJoiner(CCard* pFirst, CCard* pSecond, int* pnPair);
 
     CCriticalSection m_csCardTable;
     // The grid of the last LayOut, by which a card's row and column are told.

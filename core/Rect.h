@@ -1,4 +1,4 @@
-// RECT, POINT and the rectangle functions: left and top edges inside, right and bottom outside.
+// RECT, POINT, SIZE and the rectangle functions: left and top edges inside, right and bottom outside.
 #pragma once
 
 #include "core/Types.h"
@@ -7,6 +7,18 @@ struct POINT {
     LONG x = 0;
     LONG y = 0;
     friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct SIZE {
+    LONG cx = 0;
+    LONG cy = 0;
+    friend bool operator==(const SIZE&, const SIZE&) = default;
+};
+
+// The class library's size, as a measurement comes back.
+struct CSize : SIZE {
+    CSize() = default;
+    CSize(int nWidth, int nHeight) : SIZE{nWidth, nHeight} {}
 };
 
 struct RECT {

@@ -1,7 +1,10 @@
 // One frame of the board: the title screen, or the cards, the status message and the Stop button.
 #include "cards/CardBoard.h"
+#include "render/CardTextFit.h"
 #include "render/Painter.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,8 @@ constexpr int kFaceLift = 3;
 constexpr int kStripeInset = 4;
 constexpr int kStripeHeight = 2;
 constexpr int kStripePeriod = 8;
+// Lines of a text too wide for one stay this far inside the face's border, above and below.
+constexpr int kFaceTextMargin = 2;
 
 struct CardSnapshot {
     RECT rect;
@@ -35,6 +40,37 @@ void DrawStripes(CPainter& painter, const RECT& rc, COLORREF color)
         painter.DrawBox(RECT{rc.left + kStripeInset, y, rc.right - kStripeInset, y + kStripeHeight}, color, color);
 }
 
+// A card's label on its face: as every label when it fits its square; else smaller, or on several
+// lines centred one under another, each clipped to the square as a label is.
+void DrawCardLabel(CPainter& painter, const RECT& rcFace, const CString& strLabel, COLORREF crText)
+{
+    const int x = (rcFace.left + rcFace.right) / 2;
+    const int y = (rcFace.top + rcFace.bottom) / 2;
+    const RECT rcSquare = painter.GetLabelSquare(x, y, kCardFontSize);
+    const int nSide = rcSquare.right - rcSquare.left;
+    const CardTextFit fit = FitCardText(strLabel.GetView(), kCardFontSize, nSide,
+        rcFace.bottom - rcFace.top - 2 * (1 + kFaceTextMargin),
+        [&](std::string_view line, int nFontSize) {
+            return painter.MeasureLabel(line.data(), static_cast<int>(line.size()), nFontSize);
+        });
+    if (fit.bAsAlways) {
+        painter.DrawLabelCentered(x, y, strLabel, kCardFontSize, crText);
+        return;
+    }
+    // Each line in a rectangle as tall as the square around its own middle, so that it is centred
+    // there and cut only at the square's sides.
+    const int nLineHeight = fit.nLineHeight;
+    const int nTop = y - static_cast<int>(fit.lines.size()) * nLineHeight / 2;
+    const int nPad = std::max(0, nSide - nLineHeight) / 2;
+    for (std::size_t i = 0; i < fit.lines.size(); ++i) {
+        const int nLineTop = nTop + static_cast<int>(i) * nLineHeight;
+        const RECT rcLine{rcSquare.left, nLineTop - nPad, rcSquare.right, nLineTop + nLineHeight + nPad};
+        // A last line that runs to the end of the text shares the label's bytes.
+        painter.DrawLabel(rcLine, strLabel.Mid(static_cast<int>(fit.lines[i].nStart), static_cast<int>(fit.lines[i].nLength)),
+            fit.nFontSize, crText);
+    }
+}
+
 bool Overlaps(const RECT& a, const RECT& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -45,6 +81,9 @@ bool Overlaps(const RECT& a, const RECT& b)
 void CCardBoard::LoadFirstFrameFontsAhead()
 {
     LoadTitleScreenFontsAhead(kButtonFontSize);
+    // The card font is the buttons'. A text too long for one line even at half of it, as a huge
+    // cell is, is drawn at that half: found ahead, its first frame waits for no font.
+    CPainter::LoadLabelFontAhead(kCardFontSize / 2);
 }
 
 void CCardBoard::Draw(CDC* pDC, CString strStatus)
@@ -112,8 +151,7 @@ std::vector<CCardBoard::DrawnCard> CCardBoard::DrawCards(CDC* pDC)
             shown.rcFace = LiftedFace(card.rect);
             const RECT& rc = shown.rcFace;
             painter.DrawBox(rc, palette.card.crFrame, palette.card.crFace);
-            painter.DrawLabelCentered((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2, card.strLabel, kCardFontSize,
-                palette.card.crText);
+            DrawCardLabel(painter, rc, card.strLabel, palette.card.crText);
         } else {
             painter.DrawBox(card.rect, palette.cardBack.crFrame, palette.cardBack.crFace);
             if (palette.bStripedBacks)

@@ -39,6 +39,11 @@ void CPainter::LoadLabelFontAhead(int nFontSize)
 
 void CPainter::DrawLabelCentered(int x, int y, CString strText, int nFontSize, COLORREF crText)
 {
+    DrawLabel(GetLabelSquare(x, y, nFontSize), strText, nFontSize, crText);
+}
+
+RECT CPainter::GetLabelSquare(int x, int y, int nFontSize) const
+{
     // nFontSize pixels at 96 dpi, and as much larger as the text is at the context's resolution.
     const int nSide = MulDiv(nFontSize, m_pDC->GetDeviceCaps(LOGPIXELSY), kDefaultPixelsPerInch);
     RECT rc;
@@ -46,7 +51,18 @@ void CPainter::DrawLabelCentered(int x, int y, CString strText, int nFontSize, C
     rc.right = rc.left + nSide;
     rc.top = y - nSide / 2;
     rc.bottom = rc.top + nSide;
-    DrawLabel(rc, strText, nFontSize, crText);
+    return rc;
+}
+
+CSize CPainter::MeasureLabel(LPCTSTR lpszText, int nCount, int nFontSize)
+{
+    CFont font;
+    font.CreatePointFont(nFontSize, kLabelFace, nullptr);
+    CFont* pOldFont = m_pDC->SelectObject(&font);
+    const CSize size = m_pDC->GetTextExtent(lpszText, nCount);
+    m_pDC->SelectObject(pOldFont);
+    font.DeleteObject();
+    return size;
 }
 
 void CPainter::DrawLabelCentered(POINT point, CString strText, int nFontSize, COLORREF crText)

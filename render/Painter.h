@@ -21,6 +21,10 @@ public:
     // with the text at another resolution.
     void DrawLabelCentered(int x, int y, CString strText, int nFontSize, COLORREF crText);
     void DrawLabelCentered(POINT point, CString strText, int nFontSize, COLORREF crText);
+    // The square DrawLabelCentered draws in.
+    RECT GetLabelSquare(int x, int y, int nFontSize) const;
+    // One line of text as DrawLabel shows it in the labels' font of that size: its width and height.
+    CSize MeasureLabel(LPCTSTR lpszText, int nCount, int nFontSize);
     // Has the labels' font of that size found while the program starts (see AfxLoadFontAhead).
     static void LoadLabelFontAhead(int nFontSize);
 

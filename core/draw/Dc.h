@@ -129,6 +129,9 @@ public:
     // means up to the terminating zero. With DT_SINGLELINE line breaks do not break the line.
     // Always clipped to the rectangle. Returns the height of the text drawn.
     int DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat);
+    // The width of the text as DrawText shows it on one line in the selected font, and the height of
+    // that line; nothing without a surface. Measures what it is given: a caller bounds a long text.
+    CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
     // The box around what drawing can reach: the area being repainted for a paint context, the
     // surface or the rectangle it was clipped to for a memory one. ERROR with nothing to draw on.
     int GetClipBox(RECT* lpRect) const;

@@ -149,6 +149,11 @@ int CDC::DrawText(LPCTSTR, int, RECT*, UINT)
     return 0;
 }
 
+CSize CDC::GetTextExtent(LPCTSTR, int) const
+{
+    return CSize();
+}
+
 BOOL CDC::BitBlt(int, int, int, int, CDC*, int, int, DWORD)
 {
     return TRUE;

@@ -122,6 +122,36 @@ int TextWidth(wxDC& dc, CachedFont* pCached, const wxString& line)
     return width;
 }
 
+// One line as it is shown: without the carriage returns that a line of several keeps.
+wxString ToShownLine(std::string_view bytes, bool bSingleLine)
+{
+    wxString line = ToWxText(bytes, bSingleLine);
+    line.Replace(wxS("\r"), wxEmptyString);
+    return line;
+}
+
+// Puts the context's selected font on the wx context; null for the default font. Setting a font
+// makes wx build its text brush again, and most labels repeat the last one.
+CachedFont* UseSelectedFont(CDC::Impl& impl)
+{
+    CachedFont* pCached = impl.pFontCache.get();
+    const wxFont& font = pCached ? pCached->font : *wxNORMAL_FONT;
+    if (!impl.dc->GetFont().IsSameAs(font))
+        impl.dc->SetFont(font);
+    return pCached;
+}
+
+int LineHeight(wxDC& dc, CachedFont* pCached)
+{
+    if (pCached && pCached->nLineHeight >= 0)
+        return pCached->nLineHeight;
+    int lineHeight = 0;
+    dc.GetTextExtent(wxS("M"), nullptr, &lineHeight);
+    if (pCached)
+        pCached->nLineHeight = lineHeight;
+    return lineHeight;
+}
+
 using FontOptions = std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)>;
 
 FontOptions OptionsOf(cairo_t* pCairo)
@@ -243,25 +273,14 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat)
     wxDC& dc = *m_pImpl->dc;
     if (m_pImpl->pCoverage)
         m_pImpl->pCoverage->FillUncovered(dc);
-    CachedFont* pCached = m_pImpl->pFontCache.get();
-    const wxFont& font = pCached ? pCached->font : *wxNORMAL_FONT;
-    // Setting a font or colour makes wx build its text brush again; most labels repeat the last ones.
-    if (!dc.GetFont().IsSameAs(font))
-        dc.SetFont(font);
+    CachedFont* pCached = UseSelectedFont(*m_pImpl);
     const wxColour foreground = ToWxColour(m_pImpl->textColor);
     if (dc.GetTextForeground() != foreground)
         dc.SetTextForeground(foreground);
     dc.SetTextBackground(ToWxColour(m_pImpl->bkColor));
     dc.SetBackgroundMode(m_pImpl->bkMode == OPAQUE ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
 
-    int lineHeight = 0;
-    if (pCached && pCached->nLineHeight >= 0) {
-        lineHeight = pCached->nLineHeight;
-    } else {
-        dc.GetTextExtent(wxS("M"), nullptr, &lineHeight);
-        if (pCached)
-            pCached->nLineHeight = lineHeight;
-    }
+    const int lineHeight = LineHeight(dc, pCached);
     const RECT& rc = *lpRect;
     int nLines = 0;
     const std::vector<std::string_view> lines =
@@ -277,8 +296,7 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat)
         y = (rc.top + rc.bottom - lineHeight) / 2;
     std::optional<wxDCClipper> clipper;
     for (std::string_view bytesOfLine : lines) {
-        wxString line = ToWxText(bytesOfLine, bSingleLine);
-        line.Replace(wxS("\r"), wxEmptyString);
+        const wxString line = ToShownLine(bytesOfLine, bSingleLine);
         int x = rc.left;
         if (nFormat & DT_CENTER)
             x = (rc.left + rc.right - TextWidth(dc, pCached, line)) / 2;
@@ -286,4 +304,15 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, RECT* lpRect, UINT nFormat)
         y += lineHeight;
     }
     return textHeight;
+}
+
+CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
+{
+    if (!lpszString || !m_pImpl->CanDraw())
+        return CSize();
+    const std::size_t length = nCount < 0 ? std::strlen(lpszString) : static_cast<std::size_t>(nCount);
+    wxDC& dc = *m_pImpl->dc;
+    CachedFont* pCached = UseSelectedFont(*m_pImpl);
+    const wxString line = ToShownLine(std::string_view(lpszString, length), true);
+    return CSize(line.empty() ? 0 : TextWidth(dc, pCached, line), LineHeight(dc, pCached));
 }

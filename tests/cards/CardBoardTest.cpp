@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <ostream>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 void PrintTo(const RECT& rc, std::ostream* os)
@@ -14,6 +16,21 @@ void PrintTo(const RECT& rc, std::ostream* os)
 }
 
 namespace {
+
+using Rows = std::vector<std::pair<const char*, const char*>>;
+
+const Rows kReadings = {{"日", "ひ"}, {"火", "ひ"}, {"月", "つき"}, {"水", "みず"}, {"木", "き"}};
+const Rows kTwinRows = {{"a", "b"}, {"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}};
+const Rows kSharedHalves = {{"a", "b"}, {"a", "c"}, {"d", "b"}, {"e", "f"}, {"g", "h"}};
+const Rows kBlankHalves = {{"a", ""}, {"b", "a"}, {"", "c"}};
+const Rows kNoList = {};
+
+// What the face of a card shows: its text, or its pair number when it has none.
+std::string Shows(const CCard& card)
+{
+    const std::string strText = card.GetText().GetStdString();
+    return strText.empty() ? std::to_string(card.m_nPair) : strText;
+}
 
 class CardBoardTest : public ::testing::Test {
 protected:
@@ -36,6 +53,83 @@ protected:
         board.TurnAllDown();
         for (int index : faceUp)
             board.m_cards.GetAt(index)->m_bFaceUp = TRUE;
+    }
+
+    // Deals a list of rows (column 0, column 1) without shuffling, every card face down: card 2k
+    // shows row k's column 0, card 2k + 1 its column 1; pairs beyond the rows show their numbers.
+    void DealRows(const Rows& rows)
+    {
+        board.GetWordList()->Clear();
+        for (const auto& [pszColumn0, pszColumn1] : rows)
+            board.GetWordList()->AddEntry(pszColumn1, pszColumn0, "", "", "");
+        board.Deal(5);
+        board.LayOut(2, 5);
+        board.TurnAllDown();
+    }
+
+    // Turns up the two cards, judges them and, if they match, removes them as the round does.
+    BOOL Take(CCard* pFirst, CCard* pSecond)
+    {
+        pFirst->m_bFaceUp = pSecond->m_bFaceUp = TRUE;
+        const BOOL bPair = board.IsPair();
+        if (bPair)
+            board.RemoveFaceUpCards();
+        else
+            board.TurnAllDown();
+        return bPair;
+    }
+
+    // Deals the rows again and takes the matches listed, by the cards' places at each turn; gives
+    // the place in the deal of each card left.
+    std::vector<int> Replay(const Rows& rows, const std::vector<std::pair<int, int>>& taken)
+    {
+        DealRows(rows);
+        std::vector<int> dealtAt;
+        for (int i = 0; i < board.GetCardCount(); ++i)
+            dealtAt.push_back(i);
+        for (const auto& [nFirst, nSecond] : taken) {
+            const std::vector<CCard*> cards = Cards();
+            EXPECT_TRUE(Take(cards[static_cast<std::size_t>(nFirst)], cards[static_cast<std::size_t>(nSecond)]));
+            dealtAt.erase(dealtAt.begin() + nSecond);
+            dealtAt.erase(dealtAt.begin() + nFirst);
+        }
+        return dealtAt;
+    }
+
+    // Plays on from the matches taken through every match the cards left offer, in every order;
+    // each board met (which cards are left, paired how) is played on once.
+    void PlayEveryWay(const Rows& rows, const std::vector<std::string>& dealtFaces,
+        std::vector<std::pair<int, int>>& taken, std::set<std::vector<int>>& seen)
+    {
+        const std::vector<int> dealtAt = Replay(rows, taken);
+        std::vector<CCard*> cards = Cards();
+        std::vector<int> position;
+        for (std::size_t i = 0; i < cards.size(); ++i) {
+            ASSERT_EQ(Shows(*cards[i]), dealtFaces[static_cast<std::size_t>(dealtAt[i])])
+                << "no card changes its face during a game";
+            position.push_back(dealtAt[i] * 100 + cards[i]->m_nPair);
+        }
+        if (!seen.insert(position).second || cards.empty())
+            return;
+        std::vector<std::pair<int, int>> matches;
+        for (int i = 0; i < static_cast<int>(cards.size()); ++i) {
+            for (int j = i + 1; j < static_cast<int>(cards.size()); ++j) {
+                if (!Take(cards[static_cast<std::size_t>(i)], cards[static_cast<std::size_t>(j)]))
+                    continue;
+                matches.emplace_back(i, j);
+                Replay(rows, taken);
+                cards = Cards();
+            }
+        }
+        ASSERT_FALSE(matches.empty()) << cards.size() << " cards left and none of them match, after "
+                                      << taken.size() << " matches";
+        for (const std::pair<int, int>& match : matches) {
+            taken.push_back(match);
+            PlayEveryWay(rows, dealtFaces, taken, seen);
+            taken.pop_back();
+            if (HasFatalFailure())
+                return;
+        }
     }
 
     CCardBoard board;
@@ -219,6 +313,89 @@ TEST_F(CardBoardTest, IsPair_OnlyForExactlyTwoFaceUpCardsOfOnePair)
         DealWithFaceUp(c.faceUp);
         EXPECT_EQ(board.GetFaceUpCount(), static_cast<int>(c.faceUp.size()));
         EXPECT_EQ(board.IsPair(), c.bPair);
+    }
+}
+
+// Cards by deal order: 2k is row k's column 0, 2k + 1 its column 1.
+TEST_F(CardBoardTest, IsPair_CardsThatReadAlike_MatchAcrossPairsAndLeaveTheirPartnersAPair)
+{
+    struct Case {
+        const Rows* pRows;
+        int nFirst, nSecond;
+        BOOL bPair;
+        const char* why;
+    } cases[] = {
+        {&kReadings, 0, 3, TRUE, "日 with the ひ of 火: the two ひ read alike"},
+        {&kReadings, 2, 1, TRUE, "火 with the ひ of 日"},
+        {&kReadings, 3, 0, TRUE, "the same two turned the other way round"},
+        {&kReadings, 0, 1, TRUE, "a pair of its own, as ever"},
+        {&kReadings, 1, 3, FALSE, "the two ひ are not a word and its reading"},
+        {&kReadings, 0, 2, FALSE, "日 and 火"},
+        {&kReadings, 0, 5, FALSE, "日 and つき"},
+        {&kTwinRows, 0, 3, TRUE, "a of one row with b of its twin"},
+        {&kTwinRows, 0, 2, FALSE, "the two a"},
+        {&kTwinRows, 1, 3, FALSE, "the two b"},
+        {&kSharedHalves, 2, 5, FALSE, "a of row 2 and b of row 3 would leave c and d with no match"},
+        {&kSharedHalves, 0, 3, TRUE, "a of row 1 with c, whose partner reads a"},
+        {&kSharedHalves, 4, 1, TRUE, "d with the b of row 1, read as the b of row 3"},
+        {&kSharedHalves, 0, 5, TRUE, "a of row 1 with the b of row 3, read as its own b"},
+        {&kSharedHalves, 3, 5, FALSE, "c and b of rows that share neither half"},
+        {&kBlankHalves, 0, 2, TRUE, "a with the b whose partner reads a: the blank left keeps its number"},
+        {&kBlankHalves, 3, 1, FALSE, "a blank shows its number and matches only its partner"},
+        {&kBlankHalves, 1, 4, FALSE, "two blanks show their numbers and are no pair"},
+        {&kBlankHalves, 6, 8, FALSE, "the numbers of two pairs beyond the list"},
+        {&kNoList, 0, 2, FALSE, "without a list, numbers 1 and 2"},
+        {&kNoList, 4, 5, TRUE, "without a list, both cards of number 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        DealRows(*c.pRows);
+        const std::vector<CCard*> cards = Cards();
+        CCard* pFirst = cards[static_cast<std::size_t>(c.nFirst)];
+        CCard* pSecond = cards[static_cast<std::size_t>(c.nSecond)];
+        CCard* pFirstPartner = cards[static_cast<std::size_t>(c.nFirst ^ 1)];
+        CCard* pSecondPartner = cards[static_cast<std::size_t>(c.nSecond ^ 1)];
+        const std::string strFirstShows = Shows(*pFirstPartner);
+        const std::string strSecondShows = Shows(*pSecondPartner);
+
+        ASSERT_EQ(Take(pFirst, pSecond), c.bPair);
+        if (!c.bPair || pFirstPartner == pSecond) {
+            EXPECT_EQ(board.GetCardCount(), c.bPair ? 8 : 10);
+            continue;
+        }
+        ASSERT_EQ(board.GetCardCount(), 8);
+        EXPECT_EQ(Shows(*pFirstPartner), strFirstShows) << "a card left behind shows what it showed";
+        EXPECT_EQ(Shows(*pSecondPartner), strSecondShows);
+        EXPECT_TRUE(Take(pFirstPartner, pSecondPartner)) << "the partners left behind show a pair's two texts";
+        EXPECT_EQ(board.GetCardCount(), 6);
+    }
+}
+
+TEST_F(CardBoardTest, EveryDeal_CanBePlayedToAnEmptyBoard_WhicheverMatchesAreTaken)
+{
+    const struct {
+        Rows rows;
+        const char* why;
+    } lists[] = {
+        {kReadings, "two kanji read alike"},
+        {kTwinRows, "a row twice"},
+        {kSharedHalves, "rows sharing one half each"},
+        {kBlankHalves, "blank halves and pairs beyond the list"},
+        {kNoList, "numbers only"},
+        {{{"a", "b"}, {"a", "b"}, {"a", "b"}, {"c", "d"}, {"e", "f"}}, "a row three times"},
+        {{{"a", "a"}, {"a", "b"}, {"b", "a"}, {"a", ""}, {"", "a"}}, "one text nearly everywhere"},
+        {{{"x", "y"}, {"y", "x"}, {"x", "y"}, {"x", "x"}, {"y", "y"}}, "two texts, every way round"},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.why);
+        DealRows(list.rows);
+        std::vector<std::string> dealtFaces;
+        for (CCard* pCard : Cards())
+            dealtFaces.push_back(Shows(*pCard));
+        std::vector<std::pair<int, int>> taken;
+        std::set<std::vector<int>> seen;
+        PlayEveryWay(list.rows, dealtFaces, taken, seen);
+        EXPECT_TRUE(seen.contains(std::vector<int>{})) << "the empty board was reached";
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -240,7 +241,11 @@ TEST_F(BoardFrameTest, Message_EmptyDrawsNothingAndATextIsCentredInTheBoard)
 
 TEST_F(BoardFrameTest, TextTooWide_IsCutOffAtBothSidesOfItsArea)
 {
-    const CString blocks = "████████████████████████████████████████";
+    // Too wide for three lines at half the card font, too: a card cuts it as the others do.
+    std::string strBlocks;
+    for (int i = 0; i < 200; ++i)
+        strBlocks += "█";
+    const CString blocks = strBlocks;
     struct Case {
         std::function<void()> setUp;
         BOOL bInGame;
@@ -275,6 +280,45 @@ TEST_F(BoardFrameTest, TextTooWide_IsCutOffAtBothSidesOfItsArea)
         EXPECT_EQ(right, c.right);
         m_board.RemoveAllCards();
         m_board.SetTitle("Twinflip");
+    }
+}
+
+// A text wider than its square is drawn smaller, then on more lines, and nothing of it is cut.
+TEST_F(BoardFrameTest, CardTextTooWideForItsSquare_FitsItUncutOnOneToThreeLines)
+{
+    struct Case {
+        const char* pszText;
+        int nLines;
+        const char* why;
+    } cases[] = {
+        {"Qu'est-ce que c'est ?", 1, "smaller"},
+        {"お誕生日おめでとうございます", 1, "half the size"},
+        {"お誕生日おめでとうございます。素敵な一年になりますように", 2, "broken between characters"},
+        {"Happy birthday and all the best to you", 2, "broken at spaces"},
+        {"Happy birthday and all the best for the coming year, my dear friend!", 3, "three lines"},
+    };
+    // The face is 17..237 by 147..227, its centre 127, 187: the text's square is 27..227 across.
+    const RECT card{20, 150, 240, 230};
+    const RECT faceInSquare{27, 148, 227, 226};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        AddCard(card, c.pszText, 1, TRUE);
+        const wxImage image = Paint(TRUE);
+        const RECT ink = InkBounds(image, faceInSquare, kCardFace);
+        EXPECT_GT(ink.left, faceInSquare.left) << "not cut at the left";
+        EXPECT_LT(ink.right, faceInSquare.right) << "not cut at the right";
+        EXPECT_GT(ink.top, faceInSquare.top) << "inside the face";
+        EXPECT_LT(ink.bottom, faceInSquare.bottom);
+        int nBands = 0;
+        bool bInk = false;
+        for (int y = faceInSquare.top; y < faceInSquare.bottom; ++y) {
+            const RECT row{faceInSquare.left, y, faceInSquare.right, y + 1};
+            const bool bRowInk = InkBounds(image, row, kCardFace).right > row.left;
+            nBands += bRowInk && !bInk;
+            bInk = bRowInk;
+        }
+        EXPECT_EQ(nBands, c.nLines);
+        m_board.RemoveAllCards();
     }
 }
 

@@ -127,7 +127,31 @@ void HugeTexts(CCardBoard& board)
         board.m_cards.GetAt(i)->SetText(VariedText(i >= 3, nCounts[i]));
 }
 
+// Rows of a word list with long phrases, in place of the first rows of the scene.
+void Phrases(CCardBoard& board, std::initializer_list<std::pair<const char*, const char*>> rows)
+{
+    int i = 0;
+    for (const auto& [pszColumn0, pszColumn1] : rows) {
+        board.m_cards.GetAt(i++)->SetText(pszColumn0);
+        board.m_cards.GetAt(i++)->SetText(pszColumn1);
+    }
+}
+
 const FrameCase kLongTextFrames[] = {
+    // Each smaller on one line: the French a little, the Japanese to half the font.
+    {"game-phrase-shrunk",
+        [](CCardBoard& b) {
+            Phrases(b, {{"Qu'est-ce que c'est ?", "What is it?"}, {"お誕生日おめでとうございます", "Happy birthday!"}});
+        },
+        ""},
+    // Too long for one line at half the font: broken between characters without spaces, else at
+    // spaces, where a word wider than a line has one of its own and is cut at both sides.
+    {"game-phrase-wrapped",
+        [](CCardBoard& b) {
+            Phrases(b, {{"お誕生日おめでとうございます。素敵な一年になりますように", "Happy birthday! Have a wonderful year"},
+                           {"die Rechtsschutzversicherungsgesellschaften", "the legal expenses insurers"}});
+        },
+        ""},
     {"game-long-latin", [](CCardBoard& b) { LongTexts(b, false); }, ""},
     {"game-long-cjk", [](CCardBoard& b) { LongTexts(b, true); }, ""},
     {"game-huge-texts", HugeTexts, ""},
@@ -235,7 +259,8 @@ TEST_F(Frames, EveryScreenInHighContrast_IsPaintedExactlyAsRecorded)
     }
 }
 
-// Texts far wider than their square: only the middle shows, cut at both sides.
+// Texts wider than their square: smaller, then on up to three lines at half the font, and what is
+// still too wide cut at both sides.
 TEST_F(Frames, LongTexts_ArePaintedExactlyAsRecorded)
 {
     for (const FrameCase& frame : kLongTextFrames) {

@@ -209,6 +209,67 @@ TEST_F(DcTest, DrawText_BytesOfNoEncoding_StillShowAndCountIsHonoured)
     }
 }
 
+// What a label's fitting goes by: the width DrawText centres a line by, and the height of its lines.
+TEST_F(DcTest, GetTextExtent_MeasuresTheLineDrawTextShows)
+{
+    CFont font;
+    font.CreatePointFont(200, kGothic);
+    CDC* pDC = m_surface.GetDC();
+    CFont* pOld = pDC->SelectObject(&font);
+    RECT rcTwoLines{0, 0, 320, 120};
+    const int nLineHeight = pDC->DrawText("A\nB", -1, &rcTwoLines, 0) / 2;
+    ASSERT_GT(nLineHeight, 20) << "a line of a 27-pixel font";
+    m_surface.Clear(kPaper);
+    struct Case {
+        const char* pszText;
+        int nCount;
+        const char* pszSameAs;
+        const char* why;
+    } cases[] = {
+        {"AB\nCD", -1, "AB CD", "a line break shows as a space on the one line"},
+        {"ABCDEF", 3, "ABC", "the count is honoured"},
+        {"\x93\xFA\x96\x7B\x8C\xEA", -1, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD{\xEF\xBF\xBD\xEF\xBF\xBD",
+            "Shift-JIS bytes measure as the marks shown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const CSize size = pDC->GetTextExtent(c.pszText, c.nCount);
+        EXPECT_EQ(size, pDC->GetTextExtent(c.pszSameAs, -1));
+        EXPECT_GT(size.cx, 0);
+        EXPECT_EQ(size.cy, nLineHeight);
+    }
+    EXPECT_EQ(pDC->GetTextExtent("", -1), CSize(0, nLineHeight)) << "nothing is no width, a line high";
+
+    // As wide as it measures, a centred line shows where it would in a wider rectangle, its ink
+    // inside the rectangle but for the edges' antialiasing.
+    for (const char* pszText : {"abcdefg", "日本語", "Qu'est-ce ?"}) {
+        SCOPED_TRACE(pszText);
+        const int nWidth = pDC->GetTextExtent(pszText, -1).cx;
+        const RECT rcExact{100, 20, 100 + nWidth, 80};
+        const RECT exact = InkBounds(DrawLabel(pszText, -1, rcExact), RECT{0, 0, 320, 120}, kPaper);
+        m_surface.Clear(kPaper);
+        const RECT wide = InkBounds(DrawLabel(pszText, -1, RECT{40, 20, 160 + nWidth, 80}), RECT{0, 0, 320, 120}, kPaper);
+        m_surface.Clear(kPaper);
+        EXPECT_NEAR(exact.left, wide.left, 1);
+        EXPECT_NEAR(exact.right, wide.right, 1);
+        EXPECT_GE(exact.left, rcExact.left);
+        EXPECT_LE(exact.right, rcExact.right);
+    }
+
+    CFont large;
+    large.CreatePointFont(400, kGothic);
+    const int nSmall = pDC->GetTextExtent("abcd", -1).cx;
+    pDC->SelectObject(&large);
+    EXPECT_NEAR(pDC->GetTextExtent("abcd", -1).cx, 2 * nSmall, 4) << "twice the size, twice the width";
+    pDC->SelectObject(pOld);
+
+    CDC bare;
+    bare.CreateCompatibleDC(nullptr);
+    bare.SelectObject(&font);
+    EXPECT_EQ(bare.GetTextExtent("abcd", -1), CSize()) << "a context with nothing to draw on measures nothing";
+    bare.SelectObject(static_cast<CFont*>(nullptr));
+}
+
 TEST_F(DcTest, CreatePointFont_TakesTenthsOfAPointAtScreenResolution)
 {
     struct Case {
