@@ -2,17 +2,11 @@
 // the window menu, three games of a 12-row list each dealing the next rows, the title line after each,
 // a miss coming back first, the option and the place kept across a restart, and the preview's length.
 // The list is named on the command line; the test probe tells what each frame showed.
-#include "tests/support/ProbeReader.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/ToolkitEnv.h"
-#include "tests/support/XSession.h"
+#include "tests/support/GameLaunch.h"
 
 #include "core/StateFile.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,27 +18,16 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-using xsession::CChildProcess;
-using xsession::CXServer;
 using xsession::Probe;
 using xsession::ProbeCard;
 
-// Generous: the sanitizer builds run the program several times slower.
-constexpr auto kWait = 20s;
 constexpr int kListRows = 12;
 
-class LearnerWindowTest : public testing::Test {
+class LearnerWindowTest : public xsession::CProgramTest {
 protected:
     void SetUp() override
     {
-        if (access(TWINFLIP_EXECUTABLE, X_OK) != 0)
-            GTEST_SKIP() << "no program at " << TWINFLIP_EXECUTABLE;
-        try {
-            m_pServer = std::make_unique<CXServer>();
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no X server for the program: " << e.what();
-        }
+        CProgramTest::SetUp();
         // Row n reads "wn" and "tn": a card's text tells its row.
         std::string list;
         for (int nRow = 1; nRow <= kListRows; ++nRow) {
@@ -54,54 +37,12 @@ protected:
         m_strList = m_dir.WriteFile("words.csv", list);
     }
 
-    void TearDown() override
-    {
-        if (m_pGame)
-            Close();
-    }
-
     // The program with the list named, until its title line names the list.
     void Launch()
     {
-        const std::string home = m_dir.Path() + "/home";
-        m_errors = m_dir.Path() + "/stderr";
-        const int nErrorsFd = open(m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(nErrorsFd, 0);
-        m_probePath = m_dir.Path() + "/probe";
-        std::filesystem::remove(m_probePath);
-        m_pGame = std::make_unique<CChildProcess>(std::vector<std::string>{TWINFLIP_EXECUTABLE, m_strList},
-            xsession::ToolkitEnv({"DISPLAY=" + m_pServer->GetName(), "TWINFLIP_TEST_PROBE=" + m_probePath,
-                "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_DATA_HOME=" + home + "/.local/share",
-                "XDG_STATE_HOME=" + home + "/.local/state", "XDG_CACHE_HOME=" + home + "/.cache"}),
-            nErrorsFd, -1, true);
-        close(nErrorsFd);
-        ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
+        CProgramTest::Launch({m_strList}, {}, [](const Probe& probe) {
             return probe.strScreen == "title" && probe.strTitleLine.starts_with("words.csv · 12 rows");
-        })) << "the title line: " << m_probe.strTitleLine;
-        ASSERT_TRUE(xsession::WaitFor([this] { return !m_pServer->ViewableWindows(m_pGame->GetPid()).empty(); }, kWait));
-        m_window = *m_pServer->ViewableWindows(m_pGame->GetPid()).begin();
-    }
-
-    void Close()
-    {
-        m_pServer->SendCloseBox(m_window);
-        const std::optional<int> status = m_pGame->WaitForExit(kWait);
-        EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Errors();
-        m_pGame.reset();
-    }
-
-    std::string Errors() const
-    {
-        std::ifstream in(m_errors);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-    bool WaitForProbe(const std::function<bool(const Probe&)>& condition)
-    {
-        return xsession::WaitFor([&] {
-            m_probe = xsession::ReadProbe(m_probePath).value_or(Probe{});
-            return m_probe.nPaint > 0 && condition(m_probe);
-        }, kWait);
+        });
     }
 
     bool WaitForTitleLine(const std::string& line)
@@ -151,14 +92,7 @@ protected:
         ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
     }
 
-    CTempDir m_dir;
-    std::unique_ptr<CXServer> m_pServer;
-    std::unique_ptr<CChildProcess> m_pGame;
     std::string m_strList;
-    std::string m_probePath;
-    std::string m_errors;
-    CXServer::XWindow m_window = 0;
-    Probe m_probe;
 };
 
 TEST_F(LearnerWindowTest, EveryRowInTurn_SetThroughTheMenu_DealsTheNextRowsAtEachStart)
@@ -221,11 +155,11 @@ TEST_F(LearnerWindowTest, TheOptionAndThePlace_SurviveARestart_AndAMissComesBack
     ASSERT_TRUE(WaitForTitleLine(line)) << m_probe.strTitleLine;
     ASSERT_NO_FATAL_FAILURE(Close());
 
-    const std::string state = m_dir.Path() + "/home/.local/state/twinflip/";
-    std::ifstream in(state + "state");
+    const std::filesystem::path state = Home() / ".local/state/twinflip";
+    std::ifstream in(state / "state");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(GetStateValue(text, "every-row"), "1") << text;
-    ASSERT_TRUE(std::filesystem::exists(state + "lists"));
+    ASSERT_TRUE(std::filesystem::exists(state / "lists"));
 
     ASSERT_NO_FATAL_FAILURE(Launch());
     EXPECT_TRUE(m_probe.bEveryRow) << "the option kept";

@@ -2,10 +2,8 @@
 // title, a hovered button, a game with the keyboard's ring on a face-down card and the verdict, as
 // recorded in tests/app/frames (TWINFLIP_RECORD_FRAMES=1 writes them); and GNOME's high-contrast key
 // switched while the game runs, which repaints it in the other look and back.
-#include "tests/support/ProbeReader.h"
-#include "tests/support/ToolkitEnv.h"
+#include "tests/support/GameLaunch.h"
 #include "tests/support/WindowGrab.h"
-#include "tests/support/XSession.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -14,93 +12,26 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <thread>
 
 namespace {
 
 using namespace std::chrono_literals;
-using xsession::CChildProcess;
-using xsession::CXServer;
 using xsession::Probe;
 using xsession::ProbeCard;
-using xsession::ReadProbe;
 using xsession::WaitFor;
-
-// Generous: the sanitizer builds run the program several times slower.
-constexpr auto kWait = 20s;
 
 // The title box's frame: grey in the game's own look, white in the high-contrast one.
 constexpr unsigned long kFrameColour = 0x8C8C8C;
 constexpr unsigned long kHighContrastFrameColour = 0xFFFFFF;
 
-class LookWindowTest : public testing::Test {
+class LookWindowTest : public xsession::CProgramTest {
 protected:
     void SetUp() override
     {
-        if (access(TWINFLIP_EXECUTABLE, X_OK) != 0)
-            GTEST_SKIP() << "no program at " << TWINFLIP_EXECUTABLE;
-        try {
-            m_pServer = std::make_unique<CXServer>();
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no X server for the program: " << e.what();
-        }
-        m_directory = std::filesystem::path(testing::TempDir()) / ("twinflip-look-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_directory);
-        m_probePath = m_directory / "probe";
+        CProgramTest::SetUp();
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler());
-    }
-
-    // As the player closes it; a sanitizer report on the way out fails the test too.
-    void Close()
-    {
-        m_pServer->SendCloseBox(m_mainWindow);
-        const std::optional<int> status = m_pGame->WaitForExit(kWait);
-        m_pGame.reset();
-        std::filesystem::remove(m_probePath);
-        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the program did not end cleanly";
-    }
-
-    void TearDown() override
-    {
-        if (m_pGame)
-            Close();
-        m_pServer.reset();
-        std::error_code error;
-        std::filesystem::remove_all(m_directory, error);
-    }
-
-    // The program with these settings of the desktop before the toolkit's own, until its title shows.
-    void Launch(std::vector<std::string> desktop)
-    {
-        const std::filesystem::path home = m_directory / "home";
-        std::vector<std::string> env{"DISPLAY=" + m_pServer->GetName(), "TWINFLIP_TEST_PROBE=" + m_probePath.string(),
-            "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
-            "XDG_DATA_HOME=" + (home / ".local/share").string(), "XDG_CACHE_HOME=" + (home / ".cache").string()};
-        env.insert(env.end(), desktop.begin(), desktop.end());
-        env = xsession::ToolkitEnv(std::move(env));
-        // A setting of the test's own replaces the toolkit's: the first of a name is the one read,
-        // but nothing should hang on that.
-        for (const std::string& setting : desktop) {
-            const std::string name = setting.substr(0, setting.find('=') + 1);
-            const auto last = std::remove_if(env.begin(), env.end(), [&](const std::string& entry) {
-                return entry != setting && entry.starts_with(name);
-            });
-            env.erase(last, env.end());
-        }
-        m_pGame = std::make_unique<CChildProcess>(std::vector<std::string>{TWINFLIP_EXECUTABLE}, std::move(env), -1, -1, true);
-        ASSERT_TRUE(WaitForProbe([](const Probe& probe) { return probe.strScreen == "title"; }));
-        ASSERT_TRUE(WaitFor([this] { return !m_pServer->ViewableWindows(m_pGame->GetPid()).empty(); }, kWait));
-        m_mainWindow = *m_pServer->ViewableWindows(m_pGame->GetPid()).begin();
-    }
-
-    bool WaitForProbe(const std::function<bool(const Probe&)>& condition)
-    {
-        return WaitFor([&] {
-            m_probe = ReadProbe(m_probePath).value_or(Probe{});
-            return m_probe.nPaint > 0 && condition(m_probe);
-        }, kWait);
     }
 
     unsigned long PixelAt(POINT client) const
@@ -151,7 +82,7 @@ protected:
 
     void WriteHighContrastKey(bool bOn)
     {
-        const std::filesystem::path folder = m_directory / "home/.config/glib-2.0/settings";
+        const std::filesystem::path folder = Home() / ".config/glib-2.0/settings";
         std::filesystem::create_directories(folder);
         {
             std::ofstream out(folder / "keyfile.new");
@@ -160,17 +91,11 @@ protected:
         std::filesystem::rename(folder / "keyfile.new", folder / "keyfile");
     }
 
-    std::unique_ptr<CXServer> m_pServer;
-    std::unique_ptr<CChildProcess> m_pGame;
-    std::filesystem::path m_directory;
-    std::filesystem::path m_probePath;
-    CXServer::XWindow m_mainWindow = 0;
-    Probe m_probe;
 };
 
 TEST_F(LookWindowTest, UnderTheHighContrastTheme_TitleHoverRingAndVerdict_ShowAsRecorded)
 {
-    ASSERT_NO_FATAL_FAILURE(Launch({"GTK_THEME=HighContrast"}));
+    ASSERT_NO_FATAL_FAILURE(Launch({}, {"GTK_THEME=HighContrast"}));
     const RECT board = m_probe.rects["board"];
     // A spot of the board that is no button.
     const POINT idle{board.left + 5, board.top + 5};
@@ -229,7 +154,7 @@ TEST_F(LookWindowTest, DesktopSwitchedWhileRunning_RepaintsInTheOtherLookAndBack
     for (const Switch& change : switches) {
         SCOPED_TRACE(change.pszWhy);
         WriteHighContrastKey(false);
-        ASSERT_NO_FATAL_FAILURE(Launch(change.desktop));
+        ASSERT_NO_FATAL_FAILURE(Launch({}, change.desktop));
         const RECT title = m_probe.rects["title"];
         const POINT frame{title.left, title.top};
         ASSERT_TRUE(WaitFor([&] { return PixelAt(frame) == kFrameColour; }, kWait)) << "not the game's own look at start";
