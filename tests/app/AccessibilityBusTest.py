@@ -13,61 +13,17 @@ import sys
 import tempfile
 import time
 
-# A bus of its own each run, with its own runtime directory (the bus's socket lies there, and
-# parallel runs would share it otherwise), and an X server of its own, as the keyboard's focus is
-# moved about on it.
-if not os.environ.get("TWINFLIP_BUS_TEST_INNER"):
-    with tempfile.TemporaryDirectory(prefix="twinflip-bus-") as runtime:
-        os.chmod(runtime, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=runtime, TWINFLIP_BUS_TEST_INNER="1")
-        env.pop("DISPLAY", None)
-        sys.exit(subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24 -nolisten tcp",
-                                  "dbus-run-session", "--", sys.executable] + sys.argv, env=env))
+import busreader
+from busreader import check, check_ended, find, find_app, pump, wait_for
+
+busreader.own_session("twinflip-bus-")
 
 import pyatspi  # noqa: E402
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 PARENT_COORDS = Atspi.CoordType.PARENT
 
-WAIT = 15.0
 started = time.monotonic()
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED:", what, flush=True)
-    return condition
-
-
-def pump(seconds=0.0):
-    """Runs the bus's events for a while, so that listeners are called."""
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while True:
-        while context.pending():
-            context.iteration(False)
-        if time.monotonic() >= end:
-            return
-        time.sleep(0.005)
-
-
-def wait_for(predicate, what, timeout=WAIT):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        pump()
-        try:
-            value = predicate()
-        except Exception:  # an object went while it was read: ask again
-            value = None
-        if value:
-            return value
-        time.sleep(0.01)
-    check(False, "timed out waiting for " + what)
-    return None
-
-
 events = []
 
 
@@ -113,11 +69,8 @@ def events_since(mark, kind, source=None, detail1=None):
 # --- the game, with the bridge on, and its probe for the rectangles it paints
 workdir = tempfile.mkdtemp(prefix="twinflip-bus-probe-")
 probe_path = os.path.join(workdir, "probe")
-game_env = {k: v for k, v in os.environ.items() if k != "NO_AT_BRIDGE"}
-game_env.update(GSETTINGS_BACKEND="memory", GDK_GL="disable", TWINFLIP_TEST_PROBE=probe_path)
-game = subprocess.Popen([sys.argv[1]], env=game_env)
-# The game goes with the test, whatever stops it.
-sys.excepthook = lambda *info: (game.kill(), sys.__excepthook__(*info))
+game_env = busreader.game_env(TWINFLIP_TEST_PROBE=probe_path)
+game = busreader.start_game([sys.argv[1]], game_env)
 
 
 def read_probe():
@@ -136,27 +89,6 @@ def read_probe():
     except OSError:
         pass
     return rects, cards
-
-
-def find_app():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == game.pid:
-            return app
-    return None
-
-
-def walk(accessible):
-    yield accessible
-    for child in accessible:
-        if child is not None:
-            yield from walk(child)
-
-
-def find(root, role, name=None):
-    for accessible in walk(root):
-        if accessible.getRoleName() == role and (name is None or accessible.name == name):
-            return accessible
-    return None
 
 
 def states(accessible):
@@ -225,7 +157,7 @@ def lifted(rect):
 
 
 # --- the title screen
-app = wait_for(find_app, "the game on the bus")
+app = wait_for(lambda: find_app(game), "the game on the bus")
 bus_up = time.monotonic() - started
 frame = wait_for(lambda: find(app, "frame", "Twinflip"), "the game's window")
 start = wait_for(lambda: find(frame, "push button", "Start"), "the drawn Start button")
@@ -397,14 +329,7 @@ read = find(client, "push button", "Read")
 if exit_button is not None and read is not None:
     exit_button.queryAction().doAction(0)
     read.queryAction().doAction(0)
-try:
-    status = game.wait(timeout=WAIT)
-except subprocess.TimeoutExpired:
-    game.kill()
-    status = None
-check(status == 0, "Exit ends the program with status 0, not %r" % status)
-if game.poll() is None:
-    game.kill()
+check_ended(game, "Exit ends the program with status 0")
 
 # --- a list named at start with a 64 MiB cell: it is announced, and its card's name is cut
 big_path = os.path.join(workdir, "big.csv")
@@ -412,8 +337,8 @@ with open(big_path, "w", encoding="utf-8") as big:
     # As large as a word file may be: 64 MiB with the rest of its line.
     big.write("é" * (((64 << 20) - 4) // 2) + ",x\n")
 announced_mark = len(announced)
-game = subprocess.Popen([sys.argv[1], big_path], env=game_env)
-app = wait_for(find_app, "the second run on the bus")
+game = busreader.start_game([sys.argv[1], big_path], game_env)
+app = wait_for(lambda: find_app(game), "the second run on the bus")
 frame = app and wait_for(lambda: find(app, "frame", "Twinflip"), "the second run's window")
 start = frame and wait_for(lambda: find(frame, "push button", "Start"), "the second run's Start")
 check_announced(announced_mark, [("big.csv, 1 row", "")], "the list named at start")
@@ -426,4 +351,4 @@ if start is not None:
 game.kill()
 game.wait()
 print("bus and game up in %.3f s; whole run %.1f s" % (bus_up, time.monotonic() - started))
-sys.exit(1 if failures else 0)
+sys.exit(1 if busreader.failures else 0)
