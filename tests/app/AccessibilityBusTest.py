@@ -19,7 +19,7 @@ from busreader import check, check_ended, find, find_app, pump, wait_for
 busreader.own_session("twinflip-bus-")
 
 import pyatspi  # noqa: E402
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 PARENT_COORDS = Atspi.CoordType.PARENT
 
@@ -328,7 +328,12 @@ exit_button = find(client, "push button", "Exit")
 read = find(client, "push button", "Read")
 if exit_button is not None and read is not None:
     exit_button.queryAction().doAction(0)
-    read.queryAction().doAction(0)
+    # Under load the program may have gone before the second press reaches it: then there is nothing
+    # left to press, which is what the press must come to anyway.
+    try:
+        read.queryAction().doAction(0)
+    except (NotImplementedError, GLib.GError):
+        pass
 check_ended(game, "Exit ends the program with status 0")
 
 # --- a list named at start with a 64 MiB cell: it is announced, and its card's name is cut
