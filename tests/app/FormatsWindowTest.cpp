@@ -134,10 +134,10 @@ protected:
         }, kWait);
     }
 
-    void ClickAt(POINT screen, int nClicks = 1)
+    void ClickAt(POINT screen)
     {
         ASSERT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y)}));
-        ASSERT_TRUE(m_pServer->Xdotool({"click", "--repeat", std::to_string(nClicks), "--delay", "80", "1"}));
+        ASSERT_TRUE(m_pServer->Xdotool({"click", "1"}));
     }
 
     POINT OnScreen(const RECT& client) const
@@ -218,8 +218,14 @@ TEST_F(FormatsWindowTest, ChosenUnderTheWordListsFilter_AKvtmlFileIsDealtAsItsPa
     ASSERT_TRUE(WaitUntilSettled(chooser));
     ASSERT_NE(Pixels(chooser), underCsvFiles) << "the list did not change with the filter";
 
-    // The first row of the list, below the path bar and the column titles, right of the places.
-    ClickAt(POINT{rc.left + 230, rc.top + 83}, 2);
+    // The first row of the list, below the path bar and the column titles, right of the places:
+    // selected by a click, then opened by Return. (A double-click's two clicks may reach a loaded
+    // chooser too far apart to make one.)
+    const std::vector<unsigned long> underWordLists = Pixels(chooser);
+    ClickAt(POINT{rc.left + 230, rc.top + 83});
+    ASSERT_TRUE(WaitFor([&] { return Pixels(chooser) != underWordLists; }, kWait)) << "the row was not selected";
+    ASSERT_TRUE(WaitUntilSettled(chooser));
+    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
     ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
     EXPECT_EQ(StartAndReadTheCards(), Formats()[2].cards);
 }
