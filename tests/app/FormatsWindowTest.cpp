@@ -205,16 +205,16 @@ TEST_F(FormatsWindowTest, ChosenUnderTheWordListsFilter_AKvtmlFileIsDealtAsItsPa
     ASSERT_TRUE(WaitUntilSettled(chooser)) << "the chooser never settled";
     const std::vector<unsigned long> underCsvFiles = Pixels(chooser);
 
-    // GTK's chooser has its filter box at its bottom right, above the Cancel and Open buttons; its
-    // menu opens on the filter chosen, and the next item is "Word lists".
+    // GTK's chooser has its filter box at its bottom right, above the Cancel and Open buttons; a
+    // scroll down over it chooses the next filter, "Word lists", in one event. (Its menu, opened by a
+    // click, did not always settle as a window of its own on a loaded machine.) The hover is let
+    // settle first, so that only the scroll changes what shows next.
     const RECT rc = m_pServer->GetScreenRect(chooser);
-    ClickAt(POINT{rc.right - 140, rc.bottom - 70});
-    ASSERT_TRUE(WaitFor([&] { return OtherWindows().size() > 1 || Pixels(chooser) != underCsvFiles; }, kWait))
-        << "the filter's menu never opened";
-    ASSERT_TRUE(WaitUntilSettled(*OtherWindows().rbegin()));
-    ASSERT_TRUE(m_pServer->Xdotool({"key", "Down"}));
-    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
-    ASSERT_TRUE(WaitFor([&] { return OtherWindows().size() == 1; }, kWait)) << "the filter's menu stayed";
+    ASSERT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", std::to_string(rc.right - 140), std::to_string(rc.bottom - 70)}));
+    ASSERT_TRUE(WaitUntilSettled(chooser));
+    const std::vector<unsigned long> hovered = Pixels(chooser);
+    ASSERT_TRUE(m_pServer->Xdotool({"click", "5"}));
+    ASSERT_TRUE(WaitFor([&] { return Pixels(chooser) != hovered; }, kWait)) << "the filter never changed";
     ASSERT_TRUE(WaitUntilSettled(chooser));
     ASSERT_NE(Pixels(chooser), underCsvFiles) << "the list did not change with the filter";
 
