@@ -134,10 +134,10 @@ protected:
         }, kWait);
     }
 
-    void ClickAt(POINT screen, int nClicks = 1)
+    void ClickAt(POINT screen)
     {
         ASSERT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", std::to_string(screen.x), std::to_string(screen.y)}));
-        ASSERT_TRUE(m_pServer->Xdotool({"click", "--repeat", std::to_string(nClicks), "--delay", "80", "1"}));
+        ASSERT_TRUE(m_pServer->Xdotool({"click", "1"}));
     }
 
     POINT OnScreen(const RECT& client) const
@@ -205,21 +205,27 @@ TEST_F(FormatsWindowTest, ChosenUnderTheWordListsFilter_AKvtmlFileIsDealtAsItsPa
     ASSERT_TRUE(WaitUntilSettled(chooser)) << "the chooser never settled";
     const std::vector<unsigned long> underCsvFiles = Pixels(chooser);
 
-    // GTK's chooser has its filter box at its bottom right, above the Cancel and Open buttons; its
-    // menu opens on the filter chosen, and the next item is "Word lists".
+    // GTK's chooser has its filter box at its bottom right, above the Cancel and Open buttons; a
+    // scroll down over it chooses the next filter, "Word lists", in one event. (Its menu, opened by a
+    // click, did not always settle as a window of its own on a loaded machine.) The hover is let
+    // settle first, so that only the scroll changes what shows next.
     const RECT rc = m_pServer->GetScreenRect(chooser);
-    ClickAt(POINT{rc.right - 140, rc.bottom - 70});
-    ASSERT_TRUE(WaitFor([&] { return OtherWindows().size() > 1 || Pixels(chooser) != underCsvFiles; }, kWait))
-        << "the filter's menu never opened";
-    ASSERT_TRUE(WaitUntilSettled(*OtherWindows().rbegin()));
-    ASSERT_TRUE(m_pServer->Xdotool({"key", "Down"}));
-    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
-    ASSERT_TRUE(WaitFor([&] { return OtherWindows().size() == 1; }, kWait)) << "the filter's menu stayed";
+    ASSERT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", std::to_string(rc.right - 140), std::to_string(rc.bottom - 70)}));
+    ASSERT_TRUE(WaitUntilSettled(chooser));
+    const std::vector<unsigned long> hovered = Pixels(chooser);
+    ASSERT_TRUE(m_pServer->Xdotool({"click", "5"}));
+    ASSERT_TRUE(WaitFor([&] { return Pixels(chooser) != hovered; }, kWait)) << "the filter never changed";
     ASSERT_TRUE(WaitUntilSettled(chooser));
     ASSERT_NE(Pixels(chooser), underCsvFiles) << "the list did not change with the filter";
 
-    // The first row of the list, below the path bar and the column titles, right of the places.
-    ClickAt(POINT{rc.left + 230, rc.top + 83}, 2);
+    // The first row of the list, below the path bar and the column titles, right of the places:
+    // selected by a click, then opened by Return. (A double-click's two clicks may reach a loaded
+    // chooser too far apart to make one.)
+    const std::vector<unsigned long> underWordLists = Pixels(chooser);
+    ClickAt(POINT{rc.left + 230, rc.top + 83});
+    ASSERT_TRUE(WaitFor([&] { return Pixels(chooser) != underWordLists; }, kWait)) << "the row was not selected";
+    ASSERT_TRUE(WaitUntilSettled(chooser));
+    ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
     ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
     EXPECT_EQ(StartAndReadTheCards(), Formats()[2].cards);
 }

@@ -3,6 +3,7 @@
 // the GTK file chooser, the menu keys, the About box, and every way the program ends: the player's
 // closes, signals, the window destroyed by another client, the display lost.
 // The program's test probe tells where the cards are and what the last paint showed.
+#include "tests/support/DragDrop.h"
 #include "tests/support/FileChooser.h"
 #include "tests/support/ProbeReader.h"
 #include "tests/support/ToolkitEnv.h"
@@ -898,20 +899,15 @@ TEST_F(GameWindowTest, Drop_OnTheTitleReadsTheFirstFile_DuringAGameNothing)
         if (c.bDuringAGame) {
             ASSERT_NO_FATAL_FAILURE(StartGame());
         }
-        std::vector<std::string> command{TWINFLIP_DRAG_SOURCE};
-        command.insert(command.end(), c.uris.begin(), c.uris.end());
-        CChildProcess source(command, xsession::ToolkitEnv({"DISPLAY=" + m_pServer->GetName()}));
-        ASSERT_TRUE(WaitFor([&] { return !m_pServer->ViewableWindows(source.GetPid()).empty(); }, kWait));
-        // The source lies at the screen's top left; the drag passes the threshold, then moves over the board.
-        ASSERT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", "40", "40", "mousedown", "1"}));
-        const POINT target = ScreenPoint(Centre(m_probe.rects["board"]));
-        for (int nStep = 1; nStep <= 8; ++nStep) {
-            const long x = 40 + (target.x - 40) * nStep / 8;
-            const long y = 40 + (target.y - 40) * nStep / 8;
-            ASSERT_TRUE(m_pServer->Xdotool({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05"}));
+        const xsession::DragOutcome drag = xsession::DragAndDrop(
+            *m_pServer, TWINFLIP_DRAG_SOURCE, c.uris, m_mainWindow, ScreenPoint(Centre(m_probe.rects["board"])), kWait);
+        ASSERT_EQ(drag.strError, "");
+        if (c.cards != kNumbers) {
+            ASSERT_TRUE(drag.bAccepted) << "the drop was refused";
+            ASSERT_TRUE(WaitForProbe([](const Probe& probe) {
+                return !probe.bLoading && probe.strTitleLine.starts_with("first.csv \u00b7 ");
+            })) << "the words never came; the title line says '" << m_probe.strTitleLine << "'";
         }
-        ASSERT_TRUE(m_pServer->Xdotool({"sleep", "0.2", "mouseup", "1"}));
-        ASSERT_TRUE(source.WaitForExit(kWait).has_value()) << "the drag did not end";
         // A refusal's box would be there by now, titled as all the program's boxes are. (GTK keeps an
         // invisible window of its own for drops.)
         for (Window window : OtherWindows())

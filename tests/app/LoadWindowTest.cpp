@@ -3,6 +3,8 @@
 // ends at once however it is told to, whichever way the file came in. Also the one rule for file
 // URIs through every way in, a name that is not UTF-8 through the chooser, and a drop answered to
 // its source before anything else.
+#include "tests/support/DragDrop.h"
+#include "tests/support/FileChooser.h"
 #include "tests/support/ProbeReader.h"
 #include "tests/support/RecentFiles.h"
 #include "tests/support/ToolkitEnv.h"
@@ -249,26 +251,13 @@ protected:
         return shown;
     }
 
-    // A file manager's drag of the URIs onto the board; the source's end, if it came within the wait.
-    std::optional<long long> Drop(const std::vector<std::string>& uris)
+    // A file manager's drag of the URIs onto the board, released once the window has answered it.
+    xsession::DragOutcome Drop(const std::vector<std::string>& uris)
     {
-        std::vector<std::string> command{TWINFLIP_DRAG_SOURCE};
-        command.insert(command.end(), uris.begin(), uris.end());
-        CChildProcess source(command, xsession::ToolkitEnv({"DISPLAY=" + m_pServer->GetName()}));
-        EXPECT_TRUE(WaitFor([&] { return !m_pServer->ViewableWindows(source.GetPid()).empty(); }, kWait));
-        // The source lies at the screen's top left; the drag passes the threshold, then moves over the board.
-        EXPECT_TRUE(m_pServer->Xdotool({"mousemove", "--sync", "40", "40", "mousedown", "1"}));
-        const POINT target = ScreenPoint(xsession::Centre(m_probe.rects["board"]));
-        for (int nStep = 1; nStep <= 8; ++nStep) {
-            const long x = 40 + (target.x - 40) * nStep / 8;
-            const long y = 40 + (target.y - 40) * nStep / 8;
-            EXPECT_TRUE(m_pServer->Xdotool({"mousemove", std::to_string(x), std::to_string(y), "sleep", "0.05"}));
-        }
-        EXPECT_TRUE(m_pServer->Xdotool({"sleep", "0.2", "mouseup", "1"}));
-        const Clock::time_point released = Clock::now();
-        if (!source.WaitForExit(kWait))
-            return std::nullopt;
-        return MillisecondsSince(released);
+        xsession::DragOutcome drag = xsession::DragAndDrop(*m_pServer, TWINFLIP_DRAG_SOURCE, uris, m_mainWindow,
+            ScreenPoint(xsession::Centre(m_probe.rects["board"])), kWait);
+        EXPECT_EQ(drag.strError, "");
+        return drag;
     }
 
     // The folder the chooser opens in at the next launch, as the state file keeps it: a name typed
@@ -287,15 +276,19 @@ protected:
         return std::string(std::istreambuf_iterator<char>(state), std::istreambuf_iterator<char>());
     }
 
-    // Read, then the name typed into the chooser's location field once the chooser has settled and
-    // the field shows, and Return. m_nChosenPaint: the last frame before Return; the load begins
-    // before any frame after it, as the window paints nothing while the chooser covers it.
+    // Read, then the name pasted into the chooser's location field and read back before Return
+    // (xsession::EnterFileChooserName). m_nChosenPaint: the last frame before Return, taken once the
+    // chooser has settled; the load begins before any frame after it, as the window paints nothing
+    // while the chooser covers it.
     void ReadTyping(const std::string& name)
     {
         ClickAt(xsession::Centre(m_probe.rects["read"]));
         std::set<Window> chooser;
         ASSERT_TRUE(WaitFor([&] { return !(chooser = OtherWindows()).empty(); }, kWait)) << "no file chooser";
-        ASSERT_NO_FATAL_FAILURE(TypeIntoChooser(*chooser.begin(), name));
+        std::vector<unsigned long> settled;
+        ASSERT_NO_FATAL_FAILURE(WaitUntilSettled(*chooser.begin(), &settled));
+        m_nChosenPaint = ReadProbe(m_probePath).value_or(Probe{}).nPaint;
+        ASSERT_EQ(xsession::EnterFileChooserName(*m_pServer, *chooser.begin(), name, kWait), "");
         ASSERT_TRUE(WaitFor([&] { return OtherWindows().empty(); }, kWait)) << "the chooser stayed";
     }
 
@@ -318,35 +311,6 @@ protected:
             }
             return Clock::now() - since >= 500ms;
         }, kWait)) << "the chooser never settled";
-    }
-
-    // What the chooser's location field holds: GTK makes an entry's selected text the X server's
-    // primary selection, so the field is selected whole and that is read back.
-    std::optional<std::string> LocationText() const
-    {
-        if (!m_pServer->Xdotool({"key", "ctrl+a"}))
-            return std::nullopt;
-        return xsession::RunTool({"xclip", "-o", "-selection", "primary"}, {"DISPLAY=" + m_pServer->GetName()});
-    }
-
-    // On a busy machine the chooser loses keys typed before it is ready, and some after: the name is
-    // typed over what the field holds until the field reads it back whole, and only then Return.
-    void TypeIntoChooser(Window chooser, const std::string& name)
-    {
-        ASSERT_TRUE(m_pServer->Xdotool({"windowfocus", "--sync", std::to_string(chooser)}));
-        std::vector<unsigned long> settled;
-        ASSERT_NO_FATAL_FAILURE(WaitUntilSettled(chooser, &settled));
-        ASSERT_TRUE(m_pServer->Xdotool({"key", "ctrl+l"}));
-        ASSERT_TRUE(WaitFor([&] { return ChooserPixels(chooser) != settled; }, kWait))
-            << "the chooser's location field never showed";
-        std::optional<std::string> typed;
-        for (int nTry = 0; nTry < 5 && typed != name; ++nTry) {
-            ASSERT_TRUE(m_pServer->Xdotool({"type", "--delay", "20", name}));
-            WaitFor([&] { return (typed = LocationText()) == name; }, 3s);
-        }
-        ASSERT_EQ(typed, name) << "the location field never held the name";
-        m_nChosenPaint = ReadProbe(m_probePath).value_or(Probe{}).nPaint;
-        ASSERT_TRUE(m_pServer->Xdotool({"key", "Return"}));
     }
 
     std::unique_ptr<CXServer> m_pServer;
@@ -457,7 +421,7 @@ TEST_F(LoadWindowTest, HungLoad_EndsAtOnceHoweverTold)
             break;
         case Way::Drop:
             ASSERT_NO_FATAL_FAILURE(Launch({}));
-            EXPECT_TRUE(Drop({UriOf(file)}).has_value()) << "the drag did not end";
+            EXPECT_TRUE(Drop({UriOf(file)}).bAccepted) << "the drop was refused";
             break;
         case Way::Chooser:
             RememberFolder(file.parent_path());
@@ -531,7 +495,12 @@ TEST_F(LoadWindowTest, FileUris_OneRuleOnTheCommandLineAndInADrop)
         EndProgram();
 
         ASSERT_NO_FATAL_FAILURE(Launch({}));
-        EXPECT_TRUE(Drop({c.strUri}).has_value()) << "the drag did not end";
+        EXPECT_EQ(Drop({c.strUri}).bAccepted, c.bLocal) << "what the drop told its source";
+        if (c.bLocal) {
+            EXPECT_TRUE(WaitForProbe([](const Probe& probe) {
+                return !probe.bLoading && probe.strTitleLine.starts_with("animals.csv \u00b7 ");
+            })) << "the words never came; the title line says '" << m_probe.strTitleLine << "'";
+        }
         for (Window window : OtherWindows())
             EXPECT_NE(m_pServer->GetTitle(window), "Twinflip") << "a box for a drop";
         EXPECT_EQ(StartAndReadTheCards(), c.bLocal ? kAnimalCards : kNumberCards) << "from a drop";
@@ -599,9 +568,10 @@ TEST_F(LoadWindowTest, Drop_LetsItsSourceGoBeforeAnyBox)
     ASSERT_NO_FATAL_FAILURE(Launch({}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhy);
-        const std::optional<long long> nEndedMs = Drop({c.strUri});
-        ASSERT_TRUE(nEndedMs.has_value()) << "the drag source was kept waiting";
-        std::cout << "[ FIGURE   ] " << c.pszWhy << ": the source ended " << *nEndedMs << " ms after the release\n";
+        const xsession::DragOutcome drag = Drop({c.strUri});
+        ASSERT_TRUE(drag.ended.has_value()) << "the drag source was kept waiting";
+        EXPECT_EQ(drag.bAccepted, c.bBox) << "a local file's drop is taken, then read";
+        std::cout << "[ FIGURE   ] " << c.pszWhy << ": the source ended " << drag.ended->count() << " ms after the release\n";
         const Window box = c.bBox ? WaitForBox() : 0;
         EXPECT_EQ(box != 0, c.bBox);
         if (box) {
