@@ -6,6 +6,7 @@
 #include "tests/support/DragDrop.h"
 #include "tests/support/FileChooser.h"
 #include "tests/support/ProbeReader.h"
+#include "tests/support/RecentFiles.h"
 #include "tests/support/ToolkitEnv.h"
 #include "tests/support/XSession.h"
 
@@ -790,26 +791,8 @@ TEST_F(GameWindowTest, RecentFilesEntry_StartsTheGameOnTheListChosen)
     std::vector<std::string> command;
     // GTK writes its entry a moment after the choice, and the program corrects the command after that.
     const bool bFound = WaitFor([&] {
-        GBookmarkFile* pBookmarks = g_bookmark_file_new();
-        gchar* pszExec = nullptr;
-        if (g_bookmark_file_load_from_file(pBookmarks, xbel.c_str(), nullptr)) {
-            gsize nApps = 0;
-            gchar** ppszApps = g_bookmark_file_get_applications(pBookmarks, uri.c_str(), &nApps, nullptr);
-            if (nApps == 1)
-                g_bookmark_file_get_application_info(
-                    pBookmarks, uri.c_str(), ppszApps[0], &pszExec, nullptr, nullptr, nullptr);
-            g_strfreev(ppszApps);
-        }
-        g_bookmark_file_free(pBookmarks);
-        gint nArgs = 0;
-        gchar** ppszArgs = nullptr;
-        command.clear();
-        if (pszExec && g_shell_parse_argv(pszExec, &nArgs, &ppszArgs, nullptr)) {
-            command.assign(ppszArgs, ppszArgs + nArgs);
-            g_strfreev(ppszArgs);
-        }
-        g_free(pszExec);
-        return command.size() == 2 && command[0] == std::filesystem::canonical(TWINFLIP_EXECUTABLE).string();
+        command = xsession::RecentFilesCommand(xbel, uri, TWINFLIP_EXECUTABLE);
+        return command.size() == 2;
     }, kWait);
     ASSERT_TRUE(bFound) << "no entry of the program's own for " << uri << " in " << xbel;
     ASSERT_NO_FATAL_FAILURE(CloseProgram());
