@@ -166,6 +166,9 @@ BOOL CGameDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     case IDM_WORD_LIST_LOADED:
         OnWordListLoaded();
         return TRUE;
+    case IDM_KEEP_LIST_PLACE:
+        KeepListPlace();
+        return TRUE;
     default:
         return CDialog::OnCommand(wParam, lParam);
     }
@@ -323,7 +326,8 @@ BOOL CGameDlg::DestroyWindow()
         AfxSignalProgramEnding();
     m_worker.WaitForEnd();
     // The last game's misses are kept for the next run, whichever way it ended.
-    if (std::exchange(m_bGameToFinish, false))
-        m_turns.EndGame(m_worker.GetMissedPairs());
+    if (std::exchange(m_bGameToFinish, false) && m_turns.EndGame(m_worker.GetMissedPairs()))
+        m_bPlaceToKeep = true;
+    KeepListPlace();
     return CDialog::DestroyWindow();
 }

@@ -96,6 +96,7 @@ private:
     // Once the game begun last is over: its misses go to the learner's place. Until a round the
     // player stopped has ended, it may still be judging a pair.
     void FinishGame();
+    void KeepListPlace();
     // The title line as the list and its place now give it, and the strip repainted if it changed.
     void UpdateTitleLine();
 
@@ -106,6 +107,8 @@ private:
     bool m_bDoubleClickRelease = false;
     // A game has begun whose end FinishGame has not yet seen; and the player stopped it.
     bool m_bGameToFinish = false;
+    // The place a game's end moved, not written yet.
+    bool m_bPlaceToKeep = false;
     bool m_bStoppedByPlayer = false;
 
     static inline PaintObserver s_fnPaintObserver = nullptr;

@@ -5,6 +5,8 @@
 #include "app/Resource.h"
 #include "core/Translate.h"
 
+#include <utility>
+
 namespace {
 struct PreviewItem {
     UINT nID;
@@ -75,8 +77,18 @@ void CGameDlg::FinishGame()
     if (!m_bGameToFinish || m_board.m_bInGame || (m_bStoppedByPlayer && m_worker.m_bRunning == 1))
         return;
     m_bGameToFinish = false;
-    m_turns.EndGame(m_worker.GetMissedPairs());
+    // Seen by the frame that brings the title screen back: the file is written after the paint.
+    if (m_turns.EndGame(m_worker.GetMissedPairs())) {
+        m_bPlaceToKeep = true;
+        PostMessage(WM_COMMAND, IDM_KEEP_LIST_PLACE);
+    }
     UpdateTitleLine();
+}
+
+void CGameDlg::KeepListPlace()
+{
+    if (std::exchange(m_bPlaceToKeep, false))
+        m_turns.Keep();
 }
 
 void CGameDlg::UpdateTitleLine()

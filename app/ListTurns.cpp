@@ -28,12 +28,11 @@ std::vector<int> CListTurns::StartGame()
     return rows;
 }
 
-void CListTurns::EndGame(const std::vector<int>& missedPairs)
+bool CListTurns::EndGame(const std::vector<int>& missedPairs)
 {
     const ListPlace before = m_order.GetPlace();
     m_order.EndGame(missedPairs);
-    if (m_order.GetPlace() != before)
-        Keep();
+    return m_order.GetPlace() != before;
 }
 
 CString CListTurns::GetTitleLine() const

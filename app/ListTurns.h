@@ -20,14 +20,15 @@ public:
     void ListLoaded(const CString& strPath, CWordList& list);
     // Start: the rows the board deals; with every row in turn the place moves on and is kept.
     std::vector<int> StartGame();
-    // The game that StartGame began is over, and these of its pairs took part in a miss.
-    void EndGame(const std::vector<int>& missedPairs);
+    // The game that StartGame began is over, and these of its pairs took part in a miss. True when
+    // the place moved and is to be kept.
+    bool EndGame(const std::vector<int>& missedPairs);
+    // Writes the place to the places kept per list.
+    void Keep() const;
     // Empty while no list is loaded.
     CString GetTitleLine() const;
 
 private:
-    void Keep() const;
-
     CDealOrder m_order;
     std::optional<ListFile> m_file;
     CString m_strFileName;

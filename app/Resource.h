@@ -28,6 +28,8 @@ constexpr int IDC_EXIT = IDOK;
 constexpr int IDM_READ_NAMED_LIST = 0x8001;
 // Posted to the dialog by a word file's load once it has read the file (words/WordListLoader.h).
 constexpr int IDM_WORD_LIST_LOADED = 0x8002;
+// Posted by the dialog to itself when a game's end has moved the learner's place: kept outside a paint.
+constexpr int IDM_KEEP_LIST_PLACE = 0x8003;
 
 // Registers the templates, strings and icons above; the application does it before anything loads them.
 void RegisterResources();
